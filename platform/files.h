@@ -1,0 +1,48 @@
+// The file operations the core needs, one implementation per OS (files_posix.cpp,
+// files_win32.cpp). Paths are UTF-8; the Win32 side converts them to wide characters.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qm {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// What went wrong, as the OS reported it: its error number and its own wording.
+struct FileError {
+    int code = 0;
+    std::string description;
+};
+
+// True for an existing folder or ordinary file; entries marked hidden or system count
+// as absent (the marks exist on Windows only).
+bool PathExist(const std::string& path);
+
+// True for an existing ordinary file that is neither hidden nor system.
+bool FileExists(const std::string& path);
+
+bool ReadWholeFile(const std::string& path, Bytes& content, FileError* error = nullptr);
+
+// Writes the content beside the file and then puts it in the file's place in one step,
+// so that a failure at any point leaves either the old file or the new one, whole.
+bool ReplaceFileContent(const std::string& path, const Bytes& content,
+                        FileError* error = nullptr);
+
+// Creates a file that must not exist yet and fills it.
+bool CreateNewFile(const std::string& path, const Bytes& content,
+                   FileError* error = nullptr);
+
+// Writes bytes into an existing file at a 0-based offset, neither emptying it nor
+// touching what lies before the offset.
+bool WriteAt(const std::string& path, std::uint64_t offset, const Bytes& content,
+             FileError* error = nullptr);
+
+// Fails when `to` exists or `from` does not.
+bool RenameFile(const std::string& from, const std::string& to,
+                FileError* error = nullptr);
+
+bool RemoveFile(const std::string& path, FileError* error = nullptr);
+
+}  // namespace qm

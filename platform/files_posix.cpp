@@ -1,0 +1,154 @@
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace qm {
+namespace {
+
+// The core joins Windows-style names ("\\RPG_RT.exe"); here a backslash is a separator.
+std::string Native(const std::string& path) {
+    std::string native = path;
+    for (char& c : native)
+        if (c == '\\') c = '/';
+    return native;
+}
+
+bool Fail(FileError* error) {
+    const int code = errno;
+    if (error) *error = {code, std::strerror(code)};
+    return false;
+}
+
+bool StatOf(const std::string& path, struct stat& info) {
+    return ::stat(Native(path).c_str(), &info) == 0;
+}
+
+// Closes the descriptor on every path; reports a failing close like any other failure.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() { if (fd_ >= 0) ::close(fd_); }
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    bool Close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+bool WriteAll(int fd, const Bytes& content) {
+    std::size_t done = 0;
+    while (done < content.size()) {
+        const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool WriteAndClose(Descriptor& file, const Bytes& content, FileError* error) {
+    if (!WriteAll(file.get(), content) || ::fsync(file.get()) != 0) return Fail(error);
+    if (!file.Close()) return Fail(error);
+    return true;
+}
+
+}  // namespace
+
+bool PathExist(const std::string& path) {
+    struct stat info {};
+    return StatOf(path, info) && (S_ISDIR(info.st_mode) || S_ISREG(info.st_mode));
+}
+
+bool FileExists(const std::string& path) {
+    struct stat info {};
+    return StatOf(path, info) && S_ISREG(info.st_mode);
+}
+
+bool ReadWholeFile(const std::string& path, Bytes& content, FileError* error) {
+    Descriptor file(::open(Native(path).c_str(), O_RDONLY | O_CLOEXEC));
+    if (!file.valid()) return Fail(error);
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0) return Fail(error);
+    if (!S_ISREG(info.st_mode)) {
+        errno = EISDIR;
+        return Fail(error);
+    }
+    Bytes buffer(static_cast<std::size_t>(info.st_size));
+    std::size_t done = 0;
+    while (done < buffer.size()) {
+        const ssize_t n = ::read(file.get(), buffer.data() + done, buffer.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return Fail(error);
+        if (n == 0) break;  // shrank while we read: keep what is there
+        done += static_cast<std::size_t>(n);
+    }
+    buffer.resize(done);
+    content = std::move(buffer);
+    return true;
+}
+
+bool ReplaceFileContent(const std::string& path, const Bytes& content, FileError* error) {
+    struct stat info {};
+    if (!StatOf(path, info)) return Fail(error);
+    // The stand-in must be writable by us exactly when the file itself is.
+    if (::access(Native(path).c_str(), W_OK) != 0) return Fail(error);
+    const std::string staging = Native(path) + ".qm-new";
+    Descriptor file(::open(staging.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
+                           info.st_mode & 07777));
+    if (!file.valid()) return Fail(error);
+    if (!WriteAndClose(file, content, error) || ::rename(staging.c_str(), Native(path).c_str()) != 0) {
+        const FileError first = error ? *error : FileError{errno, std::strerror(errno)};
+        ::unlink(staging.c_str());
+        if (error) *error = first;
+        return false;
+    }
+    return true;
+}
+
+bool CreateNewFile(const std::string& path, const Bytes& content, FileError* error) {
+    Descriptor file(::open(Native(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    if (!file.valid()) return Fail(error);
+    return WriteAndClose(file, content, error);
+}
+
+bool WriteAt(const std::string& path, std::uint64_t offset, const Bytes& content,
+             FileError* error) {
+    Descriptor file(::open(Native(path).c_str(), O_WRONLY | O_CLOEXEC));
+    if (!file.valid()) return Fail(error);
+    if (::lseek(file.get(), static_cast<off_t>(offset), SEEK_SET) < 0) return Fail(error);
+    return WriteAndClose(file, content, error);
+}
+
+bool RenameFile(const std::string& from, const std::string& to, FileError* error) {
+    // Plain rename() would silently replace an existing target.
+    if (::renameat2(AT_FDCWD, Native(from).c_str(), AT_FDCWD, Native(to).c_str(), RENAME_NOREPLACE) != 0)
+        return Fail(error);
+    return true;
+}
+
+bool RemoveFile(const std::string& path, FileError* error) {
+    struct stat info {};
+    if (StatOf(path, info) && S_ISDIR(info.st_mode)) {
+        errno = EISDIR;
+        return Fail(error);
+    }
+    if (::unlink(Native(path).c_str()) != 0) return Fail(error);
+    return true;
+}
+
+}  // namespace qm

@@ -1,0 +1,128 @@
+#include "platform/files.h"
+
+#include "platform/handle_win32.h"
+#include "platform/text_win32.h"
+#include "platform/windows.h"
+
+#include <algorithm>
+
+namespace qm {
+namespace {
+
+bool Fail(FileError* error, DWORD code = GetLastError()) {
+    if (error) *error = {static_cast<int>(code), DescribeError(code)};
+    return false;
+}
+
+constexpr DWORD kHiddenOrSystem = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+
+DWORD AttributesOf(const std::string& path) {
+    return GetFileAttributesW(Widen(path).c_str());
+}
+
+bool WriteAll(HANDLE file, const Bytes& content) {
+    std::size_t done = 0;
+    while (done < content.size()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(content.size() - done, 1u << 24));
+        DWORD written = 0;
+        if (!WriteFile(file, content.data() + done, chunk, &written, nullptr)) return false;
+        done += written;
+    }
+    return true;
+}
+
+bool WriteAndClose(UniqueHandle& file, const Bytes& content, FileError* error) {
+    if (!WriteAll(file.get(), content) || !FlushFileBuffers(file.get())) return Fail(error);
+    if (!file.Close()) return Fail(error);
+    return true;
+}
+
+UniqueHandle OpenForWriting(const std::string& path, DWORD disposition) {
+    return UniqueHandle(CreateFileW(Widen(path).c_str(), GENERIC_WRITE, 0, nullptr,
+                                    disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+}  // namespace
+
+bool PathExist(const std::string& path) {
+    const DWORD attributes = AttributesOf(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & kHiddenOrSystem);
+}
+
+bool FileExists(const std::string& path) {
+    const DWORD attributes = AttributesOf(path);
+    return attributes != INVALID_FILE_ATTRIBUTES &&
+           !(attributes & (kHiddenOrSystem | FILE_ATTRIBUTE_DIRECTORY));
+}
+
+bool ReadWholeFile(const std::string& path, Bytes& content, FileError* error) {
+    UniqueHandle file(CreateFileW(Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid()) return Fail(error);
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file.get(), &size)) return Fail(error);
+    if (size.QuadPart > 0x7FFFFFFF) return Fail(error, ERROR_FILE_TOO_LARGE);
+    Bytes buffer(static_cast<std::size_t>(size.QuadPart));
+    std::size_t done = 0;
+    while (done < buffer.size()) {
+        DWORD read = 0;
+        if (!ReadFile(file.get(), buffer.data() + done, static_cast<DWORD>(buffer.size() - done),
+                      &read, nullptr))
+            return Fail(error);
+        if (read == 0) break;  // shrank while we read: keep what is there
+        done += read;
+    }
+    buffer.resize(done);
+    content = std::move(buffer);
+    return true;
+}
+
+bool ReplaceFileContent(const std::string& path, const Bytes& content, FileError* error) {
+    const DWORD attributes = AttributesOf(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES) return Fail(error);
+    if (attributes & FILE_ATTRIBUTE_READONLY) return Fail(error, ERROR_ACCESS_DENIED);
+    const std::string staging = path + ".qm-new";
+    UniqueHandle file = OpenForWriting(staging, CREATE_ALWAYS);
+    if (!file.valid()) return Fail(error);
+    if (!WriteAndClose(file, content, error)) {
+        DeleteFileW(Widen(staging).c_str());
+        return false;
+    }
+    if (!MoveFileExW(Widen(staging).c_str(), Widen(path).c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        const DWORD code = GetLastError();
+        DeleteFileW(Widen(staging).c_str());
+        return Fail(error, code);
+    }
+    return true;
+}
+
+bool CreateNewFile(const std::string& path, const Bytes& content, FileError* error) {
+    UniqueHandle file = OpenForWriting(path, CREATE_NEW);
+    if (!file.valid()) return Fail(error);
+    return WriteAndClose(file, content, error);
+}
+
+bool WriteAt(const std::string& path, std::uint64_t offset, const Bytes& content,
+             FileError* error) {
+    UniqueHandle file = OpenForWriting(path, OPEN_EXISTING);
+    if (!file.valid()) return Fail(error);
+    LARGE_INTEGER position{};
+    position.QuadPart = static_cast<LONGLONG>(offset);
+    if (!SetFilePointerEx(file.get(), position, nullptr, FILE_BEGIN)) return Fail(error);
+    return WriteAndClose(file, content, error);
+}
+
+bool RenameFile(const std::string& from, const std::string& to, FileError* error) {
+    // Without MOVEFILE_REPLACE_EXISTING the move refuses an existing target.
+    if (!MoveFileExW(Widen(from).c_str(), Widen(to).c_str(), MOVEFILE_WRITE_THROUGH))
+        return Fail(error);
+    return true;
+}
+
+bool RemoveFile(const std::string& path, FileError* error) {
+    if (!DeleteFileW(Widen(path).c_str())) return Fail(error);
+    return true;
+}
+
+}  // namespace qm

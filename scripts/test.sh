@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds both presets and runs every test: natively, then the Windows side under Wine.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+
+jobs=$(nproc)
+cmake --preset native >/dev/null
+cmake --build --preset native -j "$jobs"
+ctest --preset native -j "$jobs"
+
+cmake --preset win32 >/dev/null
+cmake --build --preset win32 -j "$jobs"
+source scripts/wine-session.sh
+# A Wine process that outlives its test must not hang the run.
+timeout 1800 ctest --preset win32 -j 2

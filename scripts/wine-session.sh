@@ -1,0 +1,35 @@
+# Sourced: a headless Wine of our own for one run. Starts Xvfb and one wineserver in a
+# fresh prefix, and ends both (and every Wine process of that prefix) on exit.
+#   QM_WINEPREFIX  where the prefix goes (default: build/wineprefix); it is made anew
+#   QM_KEEP_PREFIX set to 1 to reuse an existing prefix (the run command does)
+
+qm_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+export WINEPREFIX=${QM_WINEPREFIX:-$qm_root/build/wineprefix}
+export WINEDEBUG=-all
+export WINEARCH=win32
+# No Mono or Gecko installer dialogs in a fresh prefix.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+
+qm_wine_cleanup() {
+  wineserver -k >/dev/null 2>&1 || true
+  if [ -n "${qm_xvfb_pid:-}" ]; then kill "$qm_xvfb_pid" >/dev/null 2>&1 || true; fi
+}
+trap qm_wine_cleanup EXIT
+
+if [ -z "${DISPLAY:-}" ] || [ "${QM_HEADLESS:-1}" = 1 ]; then
+  for n in $(seq 90 130); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    qm_xvfb_pid=$!
+    export DISPLAY=":$n"
+    break
+  done
+  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+fi
+
+if [ "${QM_KEEP_PREFIX:-0}" != 1 ]; then rm -rf "$WINEPREFIX"; fi
+mkdir -p "$WINEPREFIX"
+# One server for the whole run: each program then starts in a fraction of a second.
+wineserver -p
+timeout 300 wineboot -i >/dev/null 2>&1 || true
+timeout 120 wine cmd /c exit >/dev/null 2>&1 || true

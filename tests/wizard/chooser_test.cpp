@@ -1,0 +1,200 @@
+#include "wizard/chooser.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/support/scripted_message_boxes.h"
+#include "tests/support/temp_folder.h"
+#include "tests/wizard/fake_folder_browser.h"
+
+namespace qm::wizard {
+namespace {
+
+using testing::FakeFolderBrowser;
+using testing::ScriptedMessageBoxes;
+using testing::TempFolder;
+
+struct ChooserFixture {
+    ChooserFixture() { wizard.Load(); }
+    WizardModel wizard;
+    ScriptedMessageBoxes boxes{{MessageAnswer::No}};
+    FakeFolderBrowser browser;
+    Chooser chooser{wizard, boxes, browser};
+};
+
+struct ClassifyCase {
+    const char* name;
+    std::vector<std::string> files;
+    std::vector<std::string> folders;
+    std::string message;  // empty: accepted
+    InstallMode mode;
+};
+
+class ClassifyTest : public ::testing::TestWithParam<ClassifyCase> {};
+
+TEST_P(ClassifyTest, FirstMatchingRowDecides) {
+    TempFolder project("Spiel Ä");
+    for (const std::string& name : GetParam().files) project.Write(name, "x");
+    for (const std::string& name : GetParam().folders) project.MakeFolder(name);
+    ChooserFixture f;
+    f.chooser.Load();
+    f.chooser.OpenFolder(project.path());
+    f.chooser.ClickOk();
+
+    if (GetParam().message.empty()) {
+        EXPECT_FALSE(f.chooser.open());
+        EXPECT_EQ(f.wizard.installMode(), GetParam().mode);
+        EXPECT_EQ(f.wizard.ProjectFolder(), project.path());
+        EXPECT_TRUE(f.wizard[Control::forw].enabled);  // the removal offer was declined
+        const bool patched = GetParam().mode == kPatchedProject;
+        EXPECT_EQ(f.wizard.TargetRuntimePath(),
+                  project.path() + (patched ? "\\RPG.res" : "\\RPG_RT.exe"));
+        EXPECT_EQ(f.wizard.GameIniPath(),
+                  project.path() + (patched ? "\\RPG.ini" : "\\RPG_RT.ini"));
+        ASSERT_EQ(f.boxes.shown.size(), patched ? 1u : 0u);
+    } else {
+        EXPECT_TRUE(f.chooser.open());
+        EXPECT_EQ(f.chooser.folder(), project.path());
+        EXPECT_EQ(f.wizard.installMode(), kNoFolder);
+        EXPECT_EQ(f.wizard.ProjectFolder(), "");
+        EXPECT_FALSE(f.wizard[Control::forw].enabled);
+        ASSERT_EQ(f.boxes.shown.size(), 1u);
+        EXPECT_EQ(f.boxes.shown[0].text, GetParam().message);
+        EXPECT_EQ(f.boxes.shown[0].title, " Fehler");
+        EXPECT_EQ(f.boxes.shown[0].icon, MessageIcon::Critical);
+        EXPECT_EQ(f.boxes.shown[0].buttons, MessageButtons::Ok);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ClassifyTest,
+    ::testing::Values(
+        ClassifyCase{"fresh", {"RPG_RT.exe", "RPG_RT.ini"}, {}, "", kFreshProject},
+        ClassifyCase{"patched_wins_over_ini", {"RPG_RT.exe", "RPG.res", "RPG_RT.ini"}, {}, "",
+                     kPatchedProject},
+        ClassifyCase{"patched_without_ini", {"RPG_RT.exe", "RPG.res"}, {}, "", kPatchedProject},
+        ClassifyCase{"moved_files_without_runtime", {"RPG.res", "RPG.ini"}, {},
+                     "RPG_RT.exe wurde nicht gefunden", kNoFolder},
+        ClassifyCase{"runtime_only", {"RPG_RT.exe"}, {}, "RPG_RT.ini wurde nicht gefunden",
+                     kNoFolder},
+        ClassifyCase{"empty_folder", {}, {}, "RPG_RT.exe wurde nicht gefunden", kNoFolder},
+        ClassifyCase{"folder_named_like_the_runtime", {"RPG_RT.ini"}, {"RPG_RT.exe"},
+                     "RPG_RT.exe wurde nicht gefunden", kNoFolder},
+        ClassifyCase{"folder_named_like_the_ini", {"RPG_RT.exe"}, {"RPG_RT.ini"},
+                     "RPG_RT.ini wurde nicht gefunden", kNoFolder}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ChooserTest, ARefusedFolderLeavesAnEarlierAcceptanceInForce) {
+    TempFolder good;
+    good.Write("RPG_RT.exe", "x");
+    good.Write("RPG_RT.ini", "x");
+    TempFolder bad;
+    ChooserFixture f;
+    f.chooser.Load();
+    f.chooser.OpenFolder(good.path());
+    f.chooser.ClickOk();
+    Chooser second(f.wizard, f.boxes, f.browser);
+    second.Load();
+    second.OpenFolder(bad.path());
+    second.ClickOk();
+    EXPECT_TRUE(second.open());
+    EXPECT_EQ(f.wizard.ProjectFolder(), good.path());
+    EXPECT_EQ(f.wizard.installMode(), kFreshProject);
+    EXPECT_TRUE(f.wizard[Control::forw].enabled);
+}
+
+TEST(ChooserTest, StartsOnDriveCAtTheRootBeforeAnyFolderWasAccepted) {
+    ChooserFixture f;
+    f.chooser.Load();
+    EXPECT_EQ(f.chooser.drive(), "c: [system]");
+    EXPECT_EQ(f.chooser.folder(), "C:\\");
+}
+
+TEST(ChooserTest, StartsAtTheAcceptedFolderAndSurvivesItsRemoval) {
+    auto project = std::make_unique<TempFolder>();
+    const std::string folder = project->path();
+    ChooserFixture f;
+    f.wizard.AcceptFolder(folder, kFreshProject);
+    f.chooser.Load();
+    EXPECT_EQ(f.chooser.folder(), folder);
+    project.reset();
+    Chooser again(f.wizard, f.boxes, f.browser);
+    again.Load();
+    EXPECT_EQ(again.folder(), "C:\\");
+}
+
+#ifndef _WIN32
+// The default folder is a Windows path; natively it resolves below the current folder,
+// so a test can make it exist.
+TEST(ChooserTest, TheDefaultFolderWinsOverAnAcceptedOne) {
+    TempFolder here;
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(here.fs());
+    here.MakeFolder("C:/Programme/ASCII/RPG2000/Project");
+    ChooserFixture f;
+    f.wizard.AcceptFolder(here.path(), kFreshProject);
+    f.chooser.Load();
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(f.chooser.folder(), kDefaultProjectFolder);
+}
+#endif
+
+struct DriveCase {
+    const char* name;
+    std::string entry;
+    std::string message;
+};
+
+class DriveChangeTest : public ::testing::TestWithParam<DriveCase> {};
+
+TEST_P(DriveChangeTest, AnUnreadableDriveWarnsAndEndsOnDriveC) {
+    ChooserFixture f;
+    f.browser.drives["A:"] = std::nullopt;
+    f.browser.drives["d: [CD]"] = std::nullopt;
+    f.chooser.Load();
+    f.chooser.ChangeDrive(GetParam().entry);
+    ASSERT_EQ(f.boxes.shown.size(), 1u);
+    EXPECT_EQ(f.boxes.shown[0].text, GetParam().message);
+    EXPECT_EQ(f.boxes.shown[0].title, "Lesefehler");
+    EXPECT_EQ(f.boxes.shown[0].icon, MessageIcon::Warning);
+    EXPECT_EQ(f.chooser.drive(), "c: [system]");
+    EXPECT_EQ(f.chooser.folder(), "C:\\Windows");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drives, DriveChangeTest,
+    ::testing::Values(DriveCase{"floppy", "a:", "Keine Diskette im Laufwerk!"},
+                      DriveCase{"floppy_upper_case_is_another_drive", "A:",
+                                "Auf das Laufwerk kann nicht zugegriffen werden!"},
+                      DriveCase{"cd", "d: [CD]",
+                                "Auf das Laufwerk kann nicht zugegriffen werden!"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ChooserTest, AReadableDriveShowsItsCurrentFolder) {
+    ChooserFixture f;
+    f.chooser.Load();
+    f.chooser.ChangeDrive("z:");
+    EXPECT_TRUE(f.boxes.shown.empty());
+    EXPECT_EQ(f.chooser.folder(), "Z:\\");
+}
+
+TEST(ChooserTest, AnUnreadableDriveCEndsAfterOneWarning) {
+    ChooserFixture f;
+    f.browser.drives["c: [system]"] = std::nullopt;
+    f.chooser.Load();
+    EXPECT_EQ(f.boxes.shown.size(), 1u);
+    EXPECT_EQ(f.chooser.drive(), "c: [system]");
+}
+
+TEST(ChooserTest, ClosingChangesNothing) {
+    ChooserFixture f;
+    f.chooser.Load();
+    f.chooser.ClickClose();
+    EXPECT_FALSE(f.chooser.open());
+    EXPECT_EQ(f.wizard.installMode(), kNoFolder);
+    EXPECT_FALSE(f.wizard[Control::forw].enabled);
+}
+
+}  // namespace
+}  // namespace qm::wizard

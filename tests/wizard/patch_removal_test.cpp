@@ -1,0 +1,115 @@
+#include "wizard/patch_removal.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/scripted_message_boxes.h"
+#include "tests/support/temp_folder.h"
+#include "tests/wizard/fake_folder_browser.h"
+#include "wizard/chooser.h"
+
+namespace qm::wizard {
+namespace {
+
+using testing::FakeFolderBrowser;
+using testing::ScriptedMessageBoxes;
+using testing::TempFolder;
+using Names = std::vector<std::string>;
+
+struct PatchedProject {
+    PatchedProject() {
+        folder.Write("RPG_RT.exe", "launcher");
+        folder.Write("RPG.res", "runtime");
+        folder.Write("RPG.ini", "ini");
+        wizard.Load();
+    }
+    // Classifies the folder through the chooser, as the user does.
+    void Choose(ScriptedMessageBoxes& boxes) {
+        Chooser chooser(wizard, boxes, browser);
+        chooser.Load();
+        chooser.OpenFolder(folder.path());
+        chooser.ClickOk();
+    }
+    TempFolder folder{"Spiel"};
+    WizardModel wizard;
+    FakeFolderBrowser browser;
+};
+
+TEST(PatchRemovalTest, DecliningEnablesForwardAndLeavesTheFiles) {
+    PatchedProject project;
+    ScriptedMessageBoxes boxes({MessageAnswer::No});
+    project.Choose(boxes);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "Klickwerk gefunden!\r\nDeinstallieren?");
+    EXPECT_EQ(boxes.shown[0].title, "Q-K");
+    EXPECT_EQ(boxes.shown[0].icon, MessageIcon::Information);
+    EXPECT_EQ(boxes.shown[0].buttons, MessageButtons::YesNo);
+    EXPECT_TRUE(project.wizard[Control::forw].enabled);
+    EXPECT_EQ(project.wizard.installMode(), kPatchedProject);
+    EXPECT_EQ(project.folder.Names(), (Names{"RPG.ini", "RPG.res", "RPG_RT.exe"}));
+}
+
+TEST(PatchRemovalTest, AcceptingRestoresTheNamesAndForgetsTheFolder) {
+    PatchedProject project;
+    ScriptedMessageBoxes boxes({MessageAnswer::Yes});
+    project.Choose(boxes);
+    EXPECT_EQ(project.folder.Names(), (Names{"RPG_RT.exe", "RPG_RT.ini"}));
+    EXPECT_EQ(project.folder.Read("RPG_RT.exe"), "runtime");
+    EXPECT_EQ(project.folder.Read("RPG_RT.ini"), "ini");
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[1].text, "Klickwerk erfolgreich gelöscht!");
+    EXPECT_EQ(boxes.shown[1].title, "Q-K");
+    EXPECT_EQ(boxes.shown[1].icon, MessageIcon::Information);
+    EXPECT_EQ(boxes.shown[1].buttons, MessageButtons::OkCancel);
+    EXPECT_FALSE(project.wizard[Control::forw].enabled);
+    EXPECT_EQ(project.wizard.installMode(), kNoFolder);
+    EXPECT_EQ(project.wizard.ProjectFolder(), "");
+    EXPECT_EQ(project.wizard.TargetRuntimePath(), "");
+}
+
+TEST(PatchRemovalTest, AcceptingAfterAnEarlierFolderAlsoDisablesForward) {
+    TempFolder earlier;
+    PatchedProject project;
+    project.wizard.AcceptFolder(earlier.path(), kFreshProject);
+    project.wizard.EnableForward();
+    ScriptedMessageBoxes boxes({MessageAnswer::Yes});
+    project.Choose(boxes);
+    EXPECT_FALSE(project.wizard[Control::forw].enabled);
+    EXPECT_EQ(project.wizard.installMode(), kNoFolder);
+}
+
+TEST(PatchRemovalTest, TheRestoredFolderClassifiesAsFresh) {
+    PatchedProject project;
+    ScriptedMessageBoxes boxes({MessageAnswer::Yes});
+    project.Choose(boxes);
+    project.Choose(boxes);
+    EXPECT_EQ(project.wizard.installMode(), kFreshProject);
+    EXPECT_TRUE(project.wizard[Control::forw].enabled);
+    EXPECT_EQ(project.wizard.TargetRuntimePath(), project.folder.path() + "\\RPG_RT.exe");
+}
+
+TEST(PatchRemovalTest, AMissingIniOnlySkipsItsOwnStep) {
+    PatchedProject project;
+    std::filesystem::remove(project.folder.fs() / "RPG.ini");
+    ScriptedMessageBoxes boxes({MessageAnswer::Yes});
+    project.Choose(boxes);
+    EXPECT_EQ(project.folder.Names(), (Names{"RPG_RT.exe"}));
+    EXPECT_EQ(project.folder.Read("RPG_RT.exe"), "runtime");
+    EXPECT_EQ(boxes.shown.back().text, "Klickwerk erfolgreich gelöscht!");
+}
+
+TEST(PatchRemovalTest, ARuntimeThatCannotReturnKeepsTheLauncherAndSaysSo) {
+    PatchedProject project;
+    ScriptedMessageBoxes boxes({MessageAnswer::Yes});
+    project.wizard.AcceptFolder(project.folder.path(), kPatchedProject);
+    std::filesystem::remove(project.folder.fs() / "RPG.res");  // vanished after the choice
+    maus(project.wizard, boxes);
+    EXPECT_EQ(project.folder.Names(), (Names{"RPG.ini", "RPG_RT.exe"}));
+    EXPECT_EQ(project.folder.Read("RPG_RT.exe"), "launcher");
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[1].title, " Fehler");
+    EXPECT_EQ(boxes.shown[1].icon, MessageIcon::Critical);
+    EXPECT_EQ(project.wizard.installMode(), kNoFolder);
+}
+
+}  // namespace
+}  // namespace qm::wizard

@@ -1,0 +1,346 @@
+#include "wizard/wizard_model.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "tests/support/temp_folder.h"
+
+namespace qm::wizard {
+namespace {
+
+using testing::TempFolder;
+
+// A model as the window has it after loading, with a fresh project accepted.
+struct LoadedWizard {
+    explicit LoadedWizard(const std::string& ini = std::string(20, 'x') + "Demo\r\n") {
+        project.Write("RPG_RT.exe", "runtime");
+        project.Write("RPG_RT.ini", ini);
+        model.Load();
+        model.AcceptFolder(project.path(), kFreshProject);
+        model.EnableForward();
+    }
+    TempFolder project;
+    WizardModel model;
+};
+
+TEST(WizardModelTest, StartsOnStepOneWithTheWindowsInitialStates) {
+    WizardModel model;
+    model.Load();
+    EXPECT_EQ(model.step(), 1);
+    EXPECT_EQ(model.LogoPath(), "C:\\");
+    EXPECT_EQ(model.VisiblePage(), Control::Frame1);
+    EXPECT_EQ(model.installMode(), kNoFolder);
+    EXPECT_EQ(model.Power(), 6);
+    EXPECT_EQ(model[Control::tol].text, "6");
+
+    struct Expected {
+        Control control;
+        bool enabled;
+        int value;
+    };
+    const std::vector<Expected> table = {
+        {Control::Check1, true, 1},  {Control::Check2, true, 1},   {Control::Check3, false, 0},
+        {Control::Check4, true, 1},  {Control::Check5, true, 1},   {Control::Check6, true, 1},
+        {Control::Check7, true, 1},  {Control::Check8, true, 0},   {Control::Check9, true, 1},
+        {Control::Check10, false, 0}, {Control::Check11, true, 0}, {Control::Option1, true, 0},
+        {Control::Option2, true, 1}, {Control::Option3, true, 0},  {Control::Option4, true, 1},
+        {Control::Option5, true, 1}, {Control::Option8, true, 0},  {Control::Option12, true, 0},
+        {Control::Option13, true, 1}, {Control::back, false, 0},   {Control::forw, false, 0},
+        {Control::exit, true, 0},
+    };
+    for (const Expected& row : table) {
+        SCOPED_TRACE(NameOf(row.control));
+        EXPECT_EQ(model[row.control].enabled, row.enabled);
+        EXPECT_EQ(model[row.control].value, row.value);
+    }
+    for (Control page : {Control::Frame2, Control::Frame3, Control::Frame4, Control::Frame9,
+                         Control::Frame10})
+        EXPECT_FALSE(model[page].visible) << NameOf(page);
+    for (Control upper : {Control::Image12, Control::Image99, Control::Image9, Control::Image6})
+        EXPECT_TRUE(model[upper].visible) << NameOf(upper);
+}
+
+struct TitleCase {
+    const char* name;
+    std::string content;
+    bool read;
+    std::string title;
+};
+
+class ExtractGameTitleTest : public ::testing::TestWithParam<TitleCase> {};
+
+TEST_P(ExtractGameTitleTest, TakesFromThe21stCharacterUpToTheFirstCrLf) {
+    std::string title = "unchanged";
+    EXPECT_EQ(ExtractGameTitle(GetParam().content, title), GetParam().read);
+    if (GetParam().read) {
+        EXPECT_EQ(title, GetParam().title);
+    }
+}
+
+const std::string k20 = "[RPG_RT]\r\nGameTitle=";  // exactly 20 characters
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExtractGameTitleTest,
+    ::testing::Values(
+        TitleCase{"title_then_more_lines", k20 + "Demo\r\nMapEditMode=1\r\n", true, "Demo"},
+        TitleCase{"exactly_20_characters", k20, false, ""},
+        TitleCase{"empty", "", false, ""},
+        TitleCase{"no_crlf_takes_the_rest", k20 + "Whole rest", true, "Whole rest"},
+        TitleCase{"rest_begins_with_crlf", k20 + "\r\nDemo", true, ""},
+        TitleCase{"lf_alone_does_not_split", k20 + "A\nB\r\nC", true, "A\nB"},
+        TitleCase{"not_trimmed", k20 + "  Demo \r\n", true, "  Demo "},
+        TitleCase{"shift_jis_bytes_kept", k20 + "\x83\x65\x83\x58\x83\x67\r\n", true,
+                  "\x83\x65\x83\x58\x83\x67"},
+        TitleCase{"binary_with_nul", k20 + std::string("a\0b\xff", 4), true,
+                  std::string("a\0b\xff", 4)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WizardModelTest, ForwardFromStepOneReadsTheTitleFromTheIni) {
+    LoadedWizard wizard;
+    wizard.model.Forward();
+    EXPECT_EQ(wizard.model.step(), 2);
+    EXPECT_EQ(wizard.model.VisiblePage(), Control::Frame2);
+    EXPECT_TRUE(wizard.model[Control::back].enabled);
+    EXPECT_EQ(wizard.model.GameTitle(), "Demo");
+}
+
+TEST(WizardModelTest, AFailedTitleReadShowsLesefehlerAndStillReachesStepTwo) {
+    for (const std::string& ini : {std::string(), std::string(20, 'x')}) {
+        LoadedWizard wizard(ini);
+        wizard.model.Forward();
+        EXPECT_EQ(wizard.model.GameTitle(), "Lesefehler");
+        EXPECT_EQ(wizard.model.step(), 2);
+        EXPECT_TRUE(wizard.model[Control::back].enabled);
+    }
+    LoadedWizard missing;
+    missing.model.AcceptFolder(missing.project.path() + "-gone", kFreshProject);
+    missing.model.Forward();
+    EXPECT_EQ(missing.model.GameTitle(), "Lesefehler");
+    EXPECT_EQ(missing.model.VisiblePage(), Control::Frame2);
+}
+
+TEST(WizardModelTest, TheTitleIsReadAnewOnEveryForwardFromStepOne) {
+    LoadedWizard wizard;
+    wizard.model.Forward();
+    wizard.model.Back();
+    EXPECT_FALSE(wizard.model[Control::back].enabled);
+    EXPECT_EQ(wizard.model.step(), 1);
+    wizard.project.Write("RPG_RT.ini", std::string(20, 'x') + "Second\r\n");
+    wizard.model.Forward();
+    EXPECT_EQ(wizard.model.GameTitle(), "Second");
+}
+
+enum class Event { Forward, Back, TickNoMouse, ClearNoMouse };
+
+struct WalkCase {
+    const char* name;
+    std::vector<Event> events;
+    int step;
+    Control page;
+    bool backEnabled;
+    bool forwEnabled;
+};
+
+class StepWalkTest : public ::testing::TestWithParam<WalkCase> {};
+
+TEST_P(StepWalkTest, FollowsTheTransitionTables) {
+    LoadedWizard wizard;
+    for (Event event : GetParam().events) {
+        switch (event) {
+            case Event::Forward: wizard.model.Forward(); break;
+            case Event::Back: wizard.model.Back(); break;
+            case Event::TickNoMouse: wizard.model.SetCheck(Control::Check8, 1); break;
+            case Event::ClearNoMouse: wizard.model.SetCheck(Control::Check8, 0); break;
+        }
+    }
+    EXPECT_EQ(wizard.model.step(), GetParam().step);
+    EXPECT_EQ(wizard.model.VisiblePage(), GetParam().page);
+    EXPECT_EQ(wizard.model[Control::back].enabled, GetParam().backEnabled);
+    EXPECT_EQ(wizard.model[Control::forw].enabled, GetParam().forwEnabled);
+}
+
+using E = Event;
+INSTANTIATE_TEST_SUITE_P(
+    Walks, StepWalkTest,
+    ::testing::Values(
+        WalkCase{"back_at_step_one_changes_nothing", {E::Back}, 1, Control::Frame1, false, true},
+        WalkCase{"two", {E::Forward}, 2, Control::Frame2, true, true},
+        WalkCase{"three", {E::Forward, E::Forward}, 3, Control::Frame3, true, true},
+        WalkCase{"four", {E::Forward, E::Forward, E::Forward}, 4, Control::Frame4, true, true},
+        WalkCase{"six_disables_forward",
+                 {E::Forward, E::Forward, E::Forward, E::Forward, E::Forward},
+                 6, Control::Frame10, true, false},
+        WalkCase{"forward_at_six_changes_nothing",
+                 {E::Forward, E::Forward, E::Forward, E::Forward, E::Forward, E::Forward},
+                 6, Control::Frame10, true, false},
+        WalkCase{"back_from_six_enables_forward",
+                 {E::Forward, E::Forward, E::Forward, E::Forward, E::Forward, E::Back},
+                 5, Control::Frame9, true, true},
+        WalkCase{"back_from_five", {E::Forward, E::Forward, E::Forward, E::Forward, E::Back},
+                 4, Control::Frame4, true, true},
+        WalkCase{"back_from_four_to_three", {E::Forward, E::Forward, E::Forward, E::Back},
+                 3, Control::Frame3, true, true},
+        WalkCase{"back_from_three", {E::Forward, E::Forward, E::Back}, 2, Control::Frame2,
+                 true, true},
+        WalkCase{"no_mouse_skips_three", {E::Forward, E::TickNoMouse, E::Forward}, 4,
+                 Control::Frame4, true, true},
+        WalkCase{"no_mouse_back_skips_three",
+                 {E::Forward, E::TickNoMouse, E::Forward, E::Back}, 2, Control::Frame2, true,
+                 true},
+        WalkCase{"ticked_at_four_backs_to_two",
+                 {E::Forward, E::Forward, E::Forward, E::TickNoMouse, E::Back}, 2,
+                 Control::Frame2, true, true},
+        WalkCase{"cleared_at_four_backs_to_three",
+                 {E::Forward, E::TickNoMouse, E::Forward, E::ClearNoMouse, E::Back}, 3,
+                 Control::Frame3, true, true},
+        WalkCase{"back_to_one_disables_back", {E::Forward, E::Back}, 1, Control::Frame1,
+                 false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WizardModelTest, ForwardNeedsAnEnabledButton) {
+    WizardModel model;
+    model.Load();
+    model.Forward();
+    EXPECT_EQ(model.step(), 1);
+    EXPECT_EQ(model.GameTitle(), "");
+}
+
+TEST(WizardModelTest, AllMouseBoxesClearedTicksNoMouseAndSkipsStepThree) {
+    LoadedWizard wizard;
+    wizard.model.Forward();
+    for (Control box : {Control::Check1, Control::Check2, Control::Check4, Control::Check5,
+                        Control::Check6, Control::Check7})
+        wizard.model.ToggleCheck(box);
+    wizard.model.Forward();
+    EXPECT_TRUE(wizard.model.IsTicked(Control::Check8));
+    for (Control box : {Control::Check1, Control::Check2, Control::Check4, Control::Check5,
+                        Control::Check6, Control::Check7})
+        EXPECT_FALSE(wizard.model[box].enabled) << NameOf(box);
+    const MouseFlags& flags = wizard.model.mouseFlags();
+    EXPECT_EQ(flags.enterOnLeft + flags.escapeOnRight + flags.moveUp + flags.moveDown +
+                  flags.moveLeft + flags.moveRight,
+              0);
+    EXPECT_EQ(wizard.model.step(), 4);
+    wizard.model.Back();
+    EXPECT_EQ(wizard.model.step(), 2);
+}
+
+TEST(WizardModelTest, NoMouseTickedByTheUserKeepsTheCapturedTicks) {
+    LoadedWizard wizard;
+    wizard.model.Forward();
+    wizard.model.ToggleCheck(Control::Check2);
+    wizard.model.ToggleCheck(Control::Check8);
+    EXPECT_FALSE(wizard.model[Control::Check1].enabled);
+    EXPECT_FALSE(wizard.model[Control::Check3].enabled);
+    wizard.model.Forward();
+    const MouseFlags& flags = wizard.model.mouseFlags();
+    EXPECT_EQ(flags.enterOnLeft, 1);
+    EXPECT_EQ(flags.escapeOnRight, 0);
+    EXPECT_EQ(flags.moveUp, 1);
+    EXPECT_EQ(flags.moveDown, 1);
+    EXPECT_EQ(flags.moveLeft, 1);
+    EXPECT_EQ(flags.moveRight, 1);
+    EXPECT_EQ(wizard.model.step(), 4);
+    wizard.model.ToggleCheck(Control::Check8);
+    EXPECT_TRUE(wizard.model[Control::Check1].enabled);
+    EXPECT_TRUE(wizard.model.IsTicked(Control::Check1));
+    EXPECT_FALSE(wizard.model[Control::Check3].enabled);
+}
+
+TEST(WizardModelTest, NoMenuOptionsDisablesTheEightOptionsAndKeepsTheirSelection) {
+    WizardModel model;
+    model.SelectOption(Control::Option1);
+    model.ToggleCheck(Control::Check11);
+    for (Control option : {Control::Option1, Control::Option2, Control::Option3,
+                           Control::Option4, Control::Option5, Control::Option8,
+                           Control::Option12, Control::Option13})
+        EXPECT_FALSE(model[option].enabled) << NameOf(option);
+    EXPECT_EQ(model[Control::Option1].value, 1);
+    EXPECT_EQ(model[Control::Option2].value, 0);
+    model.ToggleCheck(Control::Check11);
+    EXPECT_TRUE(model[Control::Option13].enabled);
+    EXPECT_EQ(model[Control::Option1].value, 1);
+}
+
+struct PreviewCase {
+    Control option;
+    Control partner;
+    Control upper;
+    bool upperVisible;
+};
+
+class PreviewRuleTest : public ::testing::TestWithParam<PreviewCase> {};
+
+TEST_P(PreviewRuleTest, SelectingAnOptionShowsItsPicture) {
+    WizardModel model;
+    // Start from the other option of the group, so the selection is a change.
+    model.SelectOption(GetParam().partner);
+    model.SelectOption(GetParam().option);
+    EXPECT_EQ(model[GetParam().option].value, 1);
+    EXPECT_EQ(model[GetParam().partner].value, 0);
+    EXPECT_EQ(model[GetParam().upper].visible, GetParam().upperVisible);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, PreviewRuleTest,
+    ::testing::Values(PreviewCase{Control::Option1, Control::Option2, Control::Image12, false},
+                      PreviewCase{Control::Option2, Control::Option1, Control::Image12, true},
+                      PreviewCase{Control::Option3, Control::Option4, Control::Image99, false},
+                      PreviewCase{Control::Option4, Control::Option3, Control::Image99, true},
+                      PreviewCase{Control::Option5, Control::Option8, Control::Image9, true},
+                      PreviewCase{Control::Option8, Control::Option5, Control::Image9, false},
+                      PreviewCase{Control::Option12, Control::Option13, Control::Image6, false},
+                      PreviewCase{Control::Option13, Control::Option12, Control::Image6, true}),
+    [](const auto& info) { return std::string(NameOf(info.param.option)); });
+
+TEST(WizardModelTest, PowerDisplayFollowsTheScrollBarToBothEnds) {
+    WizardModel model;
+    model.SetPower(0);
+    EXPECT_EQ(model[Control::tol].text, "0");
+    model.SetPower(12);
+    EXPECT_EQ(model[Control::tol].text, "12");
+    EXPECT_EQ(model.Power(), 12);
+}
+
+TEST(WizardModelTest, BrowseTurnsDarkRedUnderThePointerAndBlackAround) {
+    WizardModel model;
+    model.PointerOverBrowse();
+    EXPECT_EQ(model[Control::browse].textColour, 192u);
+    model.PointerOverBrowsePanel();
+    EXPECT_EQ(model[Control::browse].textColour, 0u);
+}
+
+TEST(WizardModelTest, LogoBoxesRunTheirRulesOnEveryChangeOfValue) {
+    WizardModel model;
+    model.SetCheck(Control::Check9, 0);
+    EXPECT_TRUE(model[Control::Label17].enabled);
+    EXPECT_TRUE(model[Control::Label19].enabled);
+    EXPECT_TRUE(model[Control::Check10].enabled);
+    EXPECT_TRUE(model[Control::Image4].visible);
+    model.ToggleCheck(Control::Check10);
+    EXPECT_TRUE(model[Control::Image4].border);
+    model.SetCheck(Control::Check9, 1);
+    EXPECT_FALSE(model[Control::Check10].enabled);
+    EXPECT_TRUE(model.IsTicked(Control::Check10));
+    EXPECT_FALSE(model[Control::Image4].visible);
+    EXPECT_FALSE(model[Control::Label17].enabled);
+    model.SetCheck(Control::Check9, 0);
+    EXPECT_TRUE(model[Control::Check10].enabled);
+    EXPECT_TRUE(model.IsTicked(Control::Check10));
+}
+
+TEST(WizardModelTest, AcceptedFolderFormsBothPathsByAppendingTheFixedNames) {
+    WizardModel model;
+    model.AcceptFolder("C:\\", kFreshProject);
+    EXPECT_EQ(model.TargetRuntimePath(), "C:\\\\RPG_RT.exe");
+    EXPECT_EQ(model.GameIniPath(), "C:\\\\RPG_RT.ini");
+    model.AcceptFolder("D:\\Spiel", kPatchedProject);
+    EXPECT_EQ(model.ProjectFolder(), "D:\\Spiel");
+    EXPECT_EQ(model.TargetRuntimePath(), "D:\\Spiel\\RPG.res");
+    EXPECT_EQ(model.GameIniPath(), "D:\\Spiel\\RPG.ini");
+    EXPECT_EQ(model.installMode(), kPatchedProject);
+}
+
+}  // namespace
+}  // namespace qm::wizard

@@ -1,0 +1,47 @@
+// The chooser window "pordner": a drive list and a folder list over the Chooser logic.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "platform/message_box_win32.h"
+#include "platform/ui_win32.h"
+#include "wizard/chooser.h"
+#include "wizard/folder_browser_win32.h"
+
+namespace qm::wizard {
+
+class ChooserWindow {
+public:
+    // `changed` runs after every event that may have changed the wizard state.
+    ChooserWindow(WizardModel& wizard, MessageBoxes& boxes, std::function<void()> changed);
+    ~ChooserWindow();
+
+    // Opens the chooser, or only brings it to the front when it is open. It has no
+    // owner: it outlives the wizard window, as the program runs until both are closed.
+    void Open();
+    HWND window() const { return window_; }
+    bool IsOpen() const { return window_ != nullptr; }
+
+private:
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM w, LPARAM l);
+    LRESULT Handle(HWND window, UINT message, WPARAM w, LPARAM l);
+    void CreateControls();
+    void OnCommand(int id, int notification);
+    void FillDrives();
+    void FillFolders();
+    void AfterEvent();
+
+    WizardModel& wizard_;
+    MessageBoxes& boxes_;
+    std::function<void()> changed_;
+    Win32FolderBrowser browser_;
+    std::unique_ptr<Chooser> chooser_;
+    ui::Scale scale_;
+    HWND window_ = nullptr;
+    HWND drives_ = nullptr;
+    HWND folders_ = nullptr;
+    std::vector<std::string> folderPaths_;  // the path behind each line of the folder list
+};
+
+}  // namespace qm::wizard

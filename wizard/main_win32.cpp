@@ -1,0 +1,27 @@
+// The wizard program: one window, the wizard model behind it.
+#include "platform/windows.h"
+
+#include <commctrl.h>
+
+#include "wizard/main_window_win32.h"
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
+    // Look for DLLs only in the system folder, never in a game folder we were started from.
+    SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
+    // A drive without a medium gives an error result, not a system dialog.
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
+    InitCommonControlsEx(&controls);
+
+    qm::wizard::WizardModel model;
+    qm::wizard::MainWindow window(model);
+    if (!window.Create(showCommand)) return 1;
+
+    MSG message{};
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (window.TranslateDialogMessage(message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return 0;
+}

@@ -1,0 +1,13 @@
+// The offer to remove an installed patch, made when a chosen folder holds one.
+#pragma once
+
+#include "platform/message_box.h"
+#include "wizard/wizard_model.h"
+
+namespace qm::wizard {
+
+// Asks; on No the wizard goes on with the patched folder. On Yes the Launcher goes and
+// the runtime and its ini get their former names back.
+void maus(WizardModel& wizard, MessageBoxes& boxes);
+
+}  // namespace qm::wizard

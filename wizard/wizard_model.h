@@ -1,0 +1,103 @@
+// The wizard's state and its step sequencer, with no window system: events go in, the
+// window redraws every control from the state that comes out.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "wizard/controls.h"
+
+namespace qm::wizard {
+
+// The six flags captured on leaving step 2 forward, each 1 or 0.
+struct MouseFlags {
+    int enterOnLeft = 0;
+    int escapeOnRight = 0;
+    int moveUp = 0;
+    int moveDown = 0;
+    int moveLeft = 0;
+    int moveRight = 0;
+};
+
+enum InstallMode : std::int32_t { kNoFolder = 0, kFreshProject = 1, kPatchedProject = 2 };
+
+inline constexpr const char* kTitleReadFailure = "Lesefehler";
+
+class WizardModel {
+public:
+    WizardModel();
+
+    // --- events -------------------------------------------------------------
+    void Load();
+    void Forward();
+    void Back();
+    // A check box gets a value, by a click or by the program; its rule runs whenever
+    // the value changes. ToggleCheck is the user's click.
+    void SetCheck(Control box, int value);
+    void ToggleCheck(Control box);
+    // An option button gets selected, by a click or by the program.
+    void SelectOption(Control option);
+    void SetPower(int value);
+    void PointerOverBrowse();
+    void PointerOverBrowsePanel();  // Picture2 and the chooser window alike
+    void Close();
+
+    // --- operations other parts use ------------------------------------------
+    void EnableForward();
+    // A classified folder: the folder text and the two paths formed from it.
+    void AcceptFolder(const std::string& folder, InstallMode mode);
+    // The folder is no longer what the state describes: it must be chosen again.
+    void ForgetFolder();
+    void SetStatus(const std::string& text);
+    void SetEnabled(Control control, bool enabled);
+    void SetLogoPath(const std::string& path) { logoPath_ = path; }
+    void SetLogoChoice(const std::string& path) { logoChoice_ = path; }
+
+    // --- state out -------------------------------------------------------------
+    const ControlState& operator[](Control control) const {
+        return controls_[static_cast<std::size_t>(control)];
+    }
+    bool IsTicked(Control box) const { return (*this)[box].value == 1; }
+    int step() const { return step_; }
+    // The page the user sees: the topmost visible one.
+    Control VisiblePage() const;
+    const std::string& ProjectFolder() const { return (*this)[Control::path].text; }
+    const std::string& GameTitle() const { return (*this)[Control::maintitel].text; }
+    InstallMode installMode() const { return installMode_; }
+    const std::string& TargetRuntimePath() const { return targetRuntimePath_; }
+    const std::string& GameIniPath() const { return gameIniPath_; }
+    const MouseFlags& mouseFlags() const { return mouseFlags_; }
+    int Power() const { return (*this)[Control::HScroll1].value; }
+    const std::string& LogoPath() const { return logoPath_; }
+    const std::string& LogoChoice() const { return logoChoice_; }
+    bool closed() const { return closed_; }
+
+private:
+    ControlState& at(Control control) { return controls_[static_cast<std::size_t>(control)]; }
+    void Show(Control page, bool visible) { at(page).visible = visible; }
+    void ReadGameTitle();
+    void Check();
+    void RunCheckRule(Control box);
+    void NoMouseRule();
+    void NoMenuOptionsRule();
+    void NoLogoRule();
+    void FrameRule();
+    void PreviewRule(Control option);
+
+    std::array<ControlState, kControlCount> controls_{};
+    int step_ = 1;
+    InstallMode installMode_ = kNoFolder;
+    std::string targetRuntimePath_;
+    std::string gameIniPath_;
+    MouseFlags mouseFlags_;
+    std::string logoPath_;
+    std::string logoChoice_;
+    bool closed_ = false;
+};
+
+// The title as it stands in an ini file: from the 21st byte up to the first CR LF.
+// Fewer than 21 bytes leave nothing to read.
+bool ExtractGameTitle(const std::string& iniContent, std::string& title);
+
+}  // namespace qm::wizard
