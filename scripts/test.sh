@@ -9,6 +9,9 @@ cmake --preset native >/dev/null
 cmake --build --preset native -j "$jobs"
 ctest --preset native -j "$jobs"
 
+# The readers of untrusted bytes, fuzzed for a short fixed time.
+[ -x scripts/fuzz.sh ] && scripts/fuzz.sh
+
 cmake --preset win32 >/dev/null
 cmake --build --preset win32 -j "$jobs"
 source scripts/wine-session.sh
