@@ -18,12 +18,14 @@ else()
   set(QM_GTEST_LIBS GTest::gtest GTest::gtest_main)
 endif()
 
-# qm_add_test(<name> SOURCES ... LIBS ...): one test program, its cases known to ctest.
+# qm_add_test(<name> SOURCES ... LIBS ... [PROPERTIES ...]): one test program, its cases
+# known to ctest; PROPERTIES go to every case (e.g. RESOURCE_LOCK for a shared folder).
 # Discovery runs at test time: under Wine a build-time discovery times out on a cold prefix.
 function(qm_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} ${QM_GTEST_LIBS})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-                       PROPERTIES TIMEOUT 120)
+                       PROPERTIES TIMEOUT 120 ${ARG_PROPERTIES})
 endfunction()

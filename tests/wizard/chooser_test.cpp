@@ -4,6 +4,11 @@
 
 #include <filesystem>
 
+#ifdef _WIN32
+#include "platform/text_win32.h"
+#include "platform/windows.h"
+#endif
+
 #include "tests/support/scripted_message_boxes.h"
 #include "tests/support/temp_folder.h"
 #include "tests/wizard/fake_folder_browser.h"
@@ -84,6 +89,22 @@ INSTANTIATE_TEST_SUITE_P(
         ClassifyCase{"folder_named_like_the_ini", {"RPG_RT.exe"}, {"RPG_RT.ini"},
                      "RPG_RT.ini wurde nicht gefunden", kNoFolder}),
     [](const auto& info) { return std::string(info.param.name); });
+
+#ifdef _WIN32
+TEST(ChooserTest, AHiddenRuntimeCountsAsMissing) {
+    TempFolder project;
+    project.Write("RPG_RT.exe", "x");
+    project.Write("RPG_RT.ini", "x");
+    SetFileAttributesW(Widen(project.File("RPG_RT.exe")).c_str(), FILE_ATTRIBUTE_HIDDEN);
+    ChooserFixture f;
+    f.chooser.Load();
+    f.chooser.OpenFolder(project.path());
+    f.chooser.ClickOk();
+    ASSERT_EQ(f.boxes.shown.size(), 1u);
+    EXPECT_EQ(f.boxes.shown[0].text, "RPG_RT.exe wurde nicht gefunden");
+    EXPECT_EQ(f.wizard.installMode(), kNoFolder);
+}
+#endif
 
 TEST(ChooserTest, ARefusedFolderLeavesAnEarlierAcceptanceInForce) {
     TempFolder good;

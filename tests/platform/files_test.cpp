@@ -1,0 +1,155 @@
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/temp_folder.h"
+
+#ifdef _WIN32
+#include "platform/text_win32.h"
+#include "platform/windows.h"
+#endif
+
+namespace qm {
+namespace {
+
+using testing::TempFolder;
+
+Bytes B(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+TEST(FilesTest, ReplaceFileContentPutsTheNewContentInPlaceAndLeavesNoStagingFile) {
+    TempFolder folder("Spiel ÄÖÜ 日本");
+    folder.Write("RPG_RT.exe", "old content");
+    FileError error;
+    ASSERT_TRUE(ReplaceFileContent(folder.path() + "\\RPG_RT.exe", B("new"), &error))
+        << error.description;
+    EXPECT_EQ(folder.Read("RPG_RT.exe"), "new");
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"RPG_RT.exe"});
+}
+
+TEST(FilesTest, ReplaceFileContentOfAMissingFileFailsAndCreatesNothing) {
+    TempFolder folder;
+    FileError error;
+    EXPECT_FALSE(ReplaceFileContent(folder.path() + "\\gone.exe", B("x"), &error));
+    EXPECT_NE(error.code, 0);
+    EXPECT_FALSE(error.description.empty());
+    EXPECT_TRUE(folder.Names().empty());
+}
+
+TEST(FilesTest, ReadWholeFileReturnsEveryByte) {
+    TempFolder folder;
+    const std::string content("\x00\x01\x1a\r\n\xff", 6);
+    folder.Write("bin", content);
+    Bytes read;
+    ASSERT_TRUE(ReadWholeFile(folder.path() + "\\bin", read));
+    EXPECT_EQ(read, B(content));
+    FileError error;
+    EXPECT_FALSE(ReadWholeFile(folder.path() + "\\none", read, &error));
+    EXPECT_NE(error.code, 0);
+}
+
+TEST(FilesTest, CreateNewFileAndRenameFileRefuseAnExistingTarget) {
+    TempFolder folder;
+    folder.Write("taken", "keep");
+    folder.Write("from", "move me");
+    EXPECT_FALSE(CreateNewFile(folder.path() + "\\taken", B("lost")));
+    EXPECT_FALSE(RenameFile(folder.path() + "\\from", folder.path() + "\\taken"));
+    EXPECT_EQ(folder.Read("taken"), "keep");
+    EXPECT_EQ(folder.Read("from"), "move me");
+    EXPECT_TRUE(RenameFile(folder.path() + "\\from", folder.path() + "\\moved"));
+    EXPECT_EQ(folder.Read("moved"), "move me");
+    EXPECT_FALSE(RenameFile(folder.path() + "\\from", folder.path() + "\\again"));
+}
+
+TEST(FilesTest, WriteAtKeepsWhatLiesBeforeTheOffset) {
+    TempFolder folder;
+    folder.Write("f", "abcdef");
+    ASSERT_TRUE(WriteAt(folder.path() + "\\f", 5, B("XYZ")));
+    EXPECT_EQ(folder.Read("f"), "abcdeXYZ");
+}
+
+TEST(FilesTest, FoldersAreNoFilesButDoExistAsPaths) {
+    TempFolder folder;
+    folder.MakeFolder("RPG_RT.exe");
+    EXPECT_FALSE(FileExists(folder.path() + "\\RPG_RT.exe"));
+    EXPECT_TRUE(PathExist(folder.path() + "\\RPG_RT.exe"));
+    EXPECT_FALSE(RemoveFile(folder.path() + "\\RPG_RT.exe"));
+    EXPECT_TRUE(PathExist(folder.path() + "\\RPG_RT.exe"));
+}
+
+#ifdef _WIN32
+struct AttributeCase {
+    const char* name;
+    DWORD attributes;
+    bool exists;
+};
+
+class HiddenOrSystemTest : public ::testing::TestWithParam<AttributeCase> {};
+
+TEST_P(HiddenOrSystemTest, HiddenOrSystemEntriesCountAsAbsent) {
+    TempFolder folder;
+    folder.Write("RPG_RT.exe", "x");
+    folder.MakeFolder("Project");
+    for (const char* name : {"RPG_RT.exe", "Project"})
+        ASSERT_TRUE(SetFileAttributesW(Widen(folder.File(name)).c_str(), GetParam().attributes));
+    EXPECT_EQ(FileExists(folder.path() + "\\RPG_RT.exe"), GetParam().exists);
+    EXPECT_EQ(PathExist(folder.path() + "\\RPG_RT.exe"), GetParam().exists);
+    EXPECT_EQ(PathExist(folder.path() + "\\Project"), GetParam().exists);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Attributes, HiddenOrSystemTest,
+    ::testing::Values(AttributeCase{"normal", FILE_ATTRIBUTE_NORMAL, true},
+                      AttributeCase{"read_only", FILE_ATTRIBUTE_READONLY, true},
+                      AttributeCase{"archive", FILE_ATTRIBUTE_ARCHIVE, true},
+                      AttributeCase{"hidden", FILE_ATTRIBUTE_HIDDEN, false},
+                      AttributeCase{"system", FILE_ATTRIBUTE_SYSTEM, false},
+                      AttributeCase{"hidden_system", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM,
+                                    false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The root of a drive is reported as "C:\", so a joined name holds two backslashes.
+TEST(FilesTest, ADriveRootJoinWithTwoBackslashesStillNamesTheFile) {
+    const std::string joined = std::string("C:\\") + "\\qm-root-test.exe";
+    RemoveFile(joined);
+    ASSERT_TRUE(CreateNewFile(joined, B("root")));
+    EXPECT_TRUE(FileExists(joined));
+    Bytes read;
+    EXPECT_TRUE(ReadWholeFile("C:\\qm-root-test.exe", read));
+    EXPECT_EQ(read, B("root"));
+    EXPECT_TRUE(RenameFile(joined, "C:\\\\qm-root-test.res"));
+    EXPECT_TRUE(FileExists("C:\\qm-root-test.res"));
+    EXPECT_TRUE(RemoveFile("C:\\\\qm-root-test.res"));
+    EXPECT_FALSE(FileExists("C:\\qm-root-test.res"));
+}
+
+TEST(FilesTest, ReplacingAReadOnlyFileFailsAndKeepsIt) {
+    TempFolder folder;
+    folder.Write("RPG_RT.exe", "original");
+    const std::wstring wide = Widen(folder.File("RPG_RT.exe"));
+    ASSERT_TRUE(SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_READONLY));
+    FileError error;
+    EXPECT_FALSE(ReplaceFileContent(folder.File("RPG_RT.exe"), B("patched"), &error));
+    EXPECT_EQ(error.code, ERROR_ACCESS_DENIED);
+    SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(folder.Read("RPG_RT.exe"), "original");
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"RPG_RT.exe"});
+}
+
+TEST(FilesTest, AFileLockedByAnotherHandleCannotBeReplacedAndKeepsItsBytes) {
+    TempFolder folder;
+    folder.Write("RPG_RT.exe", "original");
+    HANDLE lock = CreateFileW(Widen(folder.File("RPG_RT.exe")).c_str(), GENERIC_READ, 0,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    FileError error;
+    EXPECT_FALSE(ReplaceFileContent(folder.File("RPG_RT.exe"), B("patched"), &error));
+    Bytes read;
+    EXPECT_FALSE(ReadWholeFile(folder.File("RPG_RT.exe"), read));
+    CloseHandle(lock);
+    EXPECT_EQ(folder.Read("RPG_RT.exe"), "original");
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"RPG_RT.exe"});
+}
+#endif
+
+}  // namespace
+}  // namespace qm
