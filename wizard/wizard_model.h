@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "logo/picture.h"
 #include "wizard/controls.h"
 
 namespace qm::wizard {
@@ -53,6 +54,8 @@ public:
     void SetEnabled(Control control, bool enabled);
     void SetLogoPath(const std::string& path) { logoPath_ = path; }
     void SetLogoChoice(const std::string& path) { logoChoice_ = path; }
+    // The picture Image4 holds: the logo as loaded from its file.
+    void SetLogoPicture(Picture picture) { logoPicture_ = std::move(picture); }
 
     // --- state out -------------------------------------------------------------
     const ControlState& operator[](Control control) const {
@@ -71,6 +74,7 @@ public:
     int Power() const { return (*this)[Control::HScroll1].value; }
     const std::string& LogoPath() const { return logoPath_; }
     const std::string& LogoChoice() const { return logoChoice_; }
+    const Picture& LogoPicture() const { return logoPicture_; }
     bool closed() const { return closed_; }
 
 private:
@@ -93,6 +97,7 @@ private:
     MouseFlags mouseFlags_;
     std::string logoPath_;
     std::string logoChoice_;
+    Picture logoPicture_;
     bool closed_ = false;
 };
 

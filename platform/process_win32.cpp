@@ -1,0 +1,55 @@
+#include "platform/process_win32.h"
+
+#include "platform/text_win32.h"
+#include "platform/windows.h"
+
+namespace qm {
+namespace {
+
+// False once WM_QUIT came; it is posted again for the outer loop.
+bool DispatchPending() {
+    MSG message{};
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(message.wParam));
+            return false;
+        }
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool StartProgram(const std::string& path, UniqueHandle& process, FileError* error) {
+    const std::wstring program = Widen(path);
+    std::wstring commandLine = L"\"" + program + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_SHOWNORMAL;
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        nullptr, &startup, &info)) {
+        const DWORD code = GetLastError();
+        if (error) *error = {static_cast<int>(code), DescribeError(code)};
+        return false;
+    }
+    CloseHandle(info.hThread);
+    process.reset(info.hProcess);
+    return true;
+}
+
+bool WaitForProcessWhileDispatching(HANDLE process, const std::function<bool()>& abandon) {
+    for (;;) {
+        if (abandon && abandon()) return false;
+        const DWORD woken = MsgWaitForMultipleObjects(1, &process, FALSE, INFINITE, QS_ALLINPUT);
+        if (woken == WAIT_OBJECT_0 || woken == WAIT_FAILED) return true;
+        if (!DispatchPending()) return false;
+    }
+}
+
+void LetPendingEventsRun() { DispatchPending(); }
+
+}  // namespace qm
