@@ -7,6 +7,11 @@
 #include "tests/wizard/fake_folder_browser.h"
 #include "wizard/chooser.h"
 
+#ifdef _WIN32
+#include "platform/handle_win32.h"
+#include "platform/text_win32.h"
+#endif
+
 namespace qm::wizard {
 namespace {
 
@@ -110,6 +115,51 @@ TEST(PatchRemovalTest, ARuntimeThatCannotReturnKeepsTheLauncherAndSaysSo) {
     EXPECT_EQ(boxes.shown[1].icon, MessageIcon::Critical);
     EXPECT_EQ(project.wizard.installMode(), kNoFolder);
 }
+
+TEST(PatchRemovalTest, AnIniThatCannotReturnPutsEveryFileBack) {
+    PatchedProject project;
+    project.folder.MakeFolder("RPG_RT.ini");  // takes the ini's former name
+    ScriptedMessageBoxes boxes({MessageAnswer::Yes});
+    project.wizard.AcceptFolder(project.folder.path(), kPatchedProject);
+    maus(project.wizard, boxes);
+    EXPECT_EQ(project.folder.Read("RPG_RT.exe"), "launcher");
+    EXPECT_EQ(project.folder.Read("RPG.res"), "runtime");
+    EXPECT_EQ(project.folder.Read("RPG.ini"), "ini");
+    EXPECT_EQ(project.folder.Names(), (Names{"RPG.ini", "RPG.res", "RPG_RT.exe", "RPG_RT.ini"}));
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_NE(boxes.shown[1].text.find("RPG.ini"), std::string::npos);
+    EXPECT_EQ(boxes.shown[1].title, " Fehler");
+}
+
+#ifdef _WIN32
+// Files that another program holds open without sharing cannot be renamed.
+class LockedFileRemovalTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(LockedFileRemovalTest, LeavesAWorkingLauncherAndEveryByte) {
+    PatchedProject project;
+    UniqueHandle lock(CreateFileW(Widen(project.folder.File(GetParam())).c_str(), GENERIC_READ,
+                                  0, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(lock.valid());
+    ScriptedMessageBoxes boxes({MessageAnswer::Yes});
+    project.wizard.AcceptFolder(project.folder.path(), kPatchedProject);
+    maus(project.wizard, boxes);
+    lock.reset();
+    EXPECT_EQ(project.folder.Names(), (Names{"RPG.ini", "RPG.res", "RPG_RT.exe"}));
+    EXPECT_EQ(project.folder.Read("RPG_RT.exe"), "launcher");
+    EXPECT_EQ(project.folder.Read("RPG.res"), "runtime");
+    EXPECT_EQ(project.folder.Read("RPG.ini"), "ini");
+    EXPECT_EQ(boxes.shown.back().title, " Fehler");
+}
+
+INSTANTIATE_TEST_SUITE_P(Locks, LockedFileRemovalTest,
+                         ::testing::Values("RPG_RT.exe", "RPG.res", "RPG.ini"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             for (char& c : name)
+                                 if (c == '.') c = '_';
+                             return name;
+                         });
+#endif
 
 }  // namespace
 }  // namespace qm::wizard
