@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <variant>
@@ -33,7 +34,7 @@ public:
 
     Bytes Serialize() const;
     // Nothing when the bytes are not a whole, good bag.
-    static std::optional<PropertyBag> Deserialize(const Bytes& content);
+    static std::optional<PropertyBag> Deserialize(std::span<const std::uint8_t> content);
 
 private:
     std::vector<std::pair<std::string, Value>> entries_;

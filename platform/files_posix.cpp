@@ -111,10 +111,13 @@ bool ReplaceFileContent(const std::string& path, const Bytes& content, FileError
     Descriptor file(::open(staging.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
                            info.st_mode & 07777));
     if (!file.valid()) return Fail(error);
-    if (!WriteAndClose(file, content, error) || ::rename(staging.c_str(), Native(path).c_str()) != 0) {
-        const FileError first = error ? *error : FileError{errno, std::strerror(errno)};
+    if (!WriteAndClose(file, content, error)) {
         ::unlink(staging.c_str());
-        if (error) *error = first;
+        return false;
+    }
+    if (::rename(staging.c_str(), Native(path).c_str()) != 0) {
+        Fail(error);  // before unlink can change errno
+        ::unlink(staging.c_str());
         return false;
     }
     return true;

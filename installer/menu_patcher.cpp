@@ -1,0 +1,218 @@
+#include "installer/menu_patcher.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace qm {
+namespace {
+
+using wizard::Control;
+
+// The short conditional jumps that every row flips: jump-if-equal and jump-if-not-equal.
+constexpr std::uint8_t kJumpIfEqual = 0x74;
+constexpr std::uint8_t kJumpIfNotEqual = 0x75;
+
+struct Pattern {
+    std::array<std::uint8_t, 5> bytes;
+    std::size_t size;
+};
+
+// One title-menu behaviour: its bytes as the runtime ships them (flag cleared) and as
+// patched (flag set), the place of the jump byte in which they differ, and its buttons.
+struct MenuPatch {
+    Pattern unpatched;
+    Pattern patched;
+    std::size_t jumpIndex;
+    bool MenuFlags::*flag;
+    Control setsFlag;
+    Control clearsFlag;
+};
+
+constexpr std::array<MenuPatch, 4> kMenuPatches = {{
+    {{{0x74, 0x24, 0x53, 0x6A, 0x40}, 5}, {{0x75, 0x24, 0x53, 0x6A, 0x40}, 5}, 0,
+     &MenuFlags::centeredMenu, Control::Option1, Control::Option2},
+    {{{0x48, 0x75, 0x5B, 0x80, 0x7B}, 5}, {{0x48, 0x74, 0x5B, 0x80, 0x7B}, 5}, 1,
+     &MenuFlags::swapLoadExit, Control::Option3, Control::Option4},
+    {{{0x74, 0x75, 0xA1, 0xF0, 0xA9}, 5}, {{0x75, 0x75, 0xA1, 0xF0, 0xA9}, 5}, 0,
+     &MenuFlags::skipLogos, Control::Option8, Control::Option5},
+    {{{0x75, 0x0D, 0xBA}, 3}, {{0x74, 0x0D, 0xBA}, 3}, 0,
+     &MenuFlags::loadAsStart, Control::Option12, Control::Option13},
+}};
+
+// The two patterns of a row differ in the jump byte alone, 74 against 75, and another
+// byte follows it: the scan below looks for exactly that pair.
+constexpr bool DiffersInTheJumpByteOnly(const MenuPatch& row) {
+    const Pattern& a = row.unpatched;
+    const Pattern& b = row.patched;
+    if (a.size != b.size || row.jumpIndex + 1 >= a.size) return false;
+    for (std::size_t i = 0; i < a.size; ++i)
+        if ((a.bytes[i] == b.bytes[i]) == (i == row.jumpIndex)) return false;
+    const std::uint8_t jumps[] = {a.bytes[row.jumpIndex], b.bytes[row.jumpIndex]};
+    return std::min(jumps[0], jumps[1]) == kJumpIfEqual && std::max(jumps[0], jumps[1]) == kJumpIfNotEqual;
+}
+static_assert(std::all_of(kMenuPatches.begin(), kMenuPatches.end(), DiffersInTheJumpByteOnly));
+
+// Whether `b`, placed `shift` bytes after the start of `a`, agrees with `a` wherever the
+// two cover the same bytes.
+constexpr bool Agree(const Pattern& a, const Pattern& b, int shift) {
+    for (int i = 0; i < static_cast<int>(a.size); ++i) {
+        const int j = i - shift;
+        if (j >= 0 && j < static_cast<int>(b.size) && a.bytes[i] != b.bytes[j]) return false;
+    }
+    return true;
+}
+
+// No two occurrences of any patterns, of one row or of two, in either state, can share
+// a byte. So a replacement, which changes one byte inside one occurrence, never makes or
+// breaks another, and one pass that applies every row where it stands leaves the same
+// bytes as the rows applied one after another, each from the start of the file to its end.
+constexpr bool NoPatternsOverlap() {
+    std::array<Pattern, 2 * kMenuPatches.size()> all{};
+    for (std::size_t i = 0; i < kMenuPatches.size(); ++i) {
+        all[2 * i] = kMenuPatches[i].unpatched;
+        all[2 * i + 1] = kMenuPatches[i].patched;
+    }
+    for (std::size_t i = 0; i < all.size(); ++i)
+        for (std::size_t j = 0; j < all.size(); ++j)
+            for (int shift = 1 - static_cast<int>(all[j].size); shift < static_cast<int>(all[i].size); ++shift)
+                if (!(i == j && shift == 0) && Agree(all[i], all[j], shift)) return false;
+    return true;
+}
+static_assert(NoPatternsOverlap());
+
+// The byte that follows the jump byte in each row (the same in both of its patterns).
+constexpr std::array<std::uint8_t, kMenuPatches.size()> kAfterJump = [] {
+    std::array<std::uint8_t, kMenuPatches.size()> after{};
+    for (std::size_t i = 0; i < kMenuPatches.size(); ++i)
+        after[i] = kMenuPatches[i].unpatched.bytes[kMenuPatches[i].jumpIndex + 1];
+    return after;
+}();
+
+// A place where some row's pattern may stand: a jump byte followed by that row's next
+// byte. Reads at[0] and at[1].
+bool IsCandidate(const std::uint8_t* at) {
+    return (at[0] | 1) == kJumpIfNotEqual &&
+           std::find(kAfterJump.begin(), kAfterJump.end(), at[1]) != kAfterJump.end();
+}
+
+#if defined(__SSE2__)
+// Tests 64 places at once. Code holds a jump byte every hundred bytes or so, but seldom
+// one followed by one of the four bytes, so nearly every block is passed over whole.
+class BlockScanner {
+public:
+    static constexpr std::size_t kBlockSize = 64;
+
+    BlockScanner() {
+        for (std::size_t i = 0; i < kAfterJump.size(); ++i)
+            after_[i] = _mm_set1_epi8(static_cast<char>(kAfterJump[i]));
+    }
+
+    // Bit i set when block + i is a candidate; reads kBlockSize + 1 bytes.
+    std::uint64_t Candidates(const std::uint8_t* block) const {
+        const __m128i lanes[] = {Lanes(block), Lanes(block + 16), Lanes(block + 32), Lanes(block + 48)};
+        const __m128i any = _mm_or_si128(_mm_or_si128(lanes[0], lanes[1]), _mm_or_si128(lanes[2], lanes[3]));
+        if (_mm_movemask_epi8(any) == 0) return 0;
+        std::uint64_t bits = 0;
+        for (int i = 0; i < 4; ++i)
+            bits |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(lanes[i]))} << (16 * i);
+        return bits;
+    }
+
+private:
+    // 0xFF in each lane where IsCandidate holds, for 16 places.
+    __m128i Lanes(const std::uint8_t* at) const {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1));
+        const __m128i jump = _mm_cmpeq_epi8(_mm_or_si128(here, lowBit_), jumpIfNotEqual_);
+        const __m128i after = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(next, after_[0]), _mm_cmpeq_epi8(next, after_[1])),
+            _mm_or_si128(_mm_cmpeq_epi8(next, after_[2]), _mm_cmpeq_epi8(next, after_[3])));
+        return _mm_and_si128(jump, after);
+    }
+
+    static_assert(kAfterJump.size() == 4);
+    __m128i after_[4];
+    __m128i lowBit_ = _mm_set1_epi8(1);
+    __m128i jumpIfNotEqual_ = _mm_set1_epi8(static_cast<char>(kJumpIfNotEqual));
+};
+#endif
+
+// Calls visit(offset) for every candidate, from the start of the bytes to their end.
+template <typename Visit>
+void ForEachCandidate(const Bytes& bytes, Visit visit) {
+    const std::uint8_t* data = bytes.data();
+    const std::size_t size = bytes.size();
+    std::size_t offset = 0;
+#if defined(__SSE2__)
+    const BlockScanner scanner;
+    for (; offset + BlockScanner::kBlockSize < size; offset += BlockScanner::kBlockSize)
+        for (std::uint64_t hits = scanner.Candidates(data + offset); hits != 0; hits &= hits - 1)
+            visit(offset + static_cast<std::size_t>(std::countr_zero(hits)));
+#endif
+    for (; offset + 1 < size; ++offset)
+        if (IsCandidate(data + offset)) visit(offset);
+}
+
+// Whether `pattern`, one of the row's two, stands with its jump byte at offset `jump`.
+bool Holds(const Bytes& bytes, std::size_t jump, const MenuPatch& row, const Pattern& pattern) {
+    if (jump < row.jumpIndex) return false;
+    const std::size_t start = jump - row.jumpIndex;
+    return pattern.size <= bytes.size() - start &&
+           std::equal(pattern.bytes.begin(), pattern.bytes.begin() + pattern.size, bytes.begin() + start);
+}
+
+}  // namespace
+
+MenuFlags DetectMenuFlags(const Bytes& runtime) {
+    std::array<bool, kMenuPatches.size()> shipped{};
+    ForEachCandidate(runtime, [&](std::size_t jump) {
+        for (std::size_t i = 0; i < kMenuPatches.size(); ++i)
+            if (Holds(runtime, jump, kMenuPatches[i], kMenuPatches[i].unpatched)) shipped[i] = true;
+    });
+    MenuFlags flags;
+    for (std::size_t i = 0; i < kMenuPatches.size(); ++i) flags.*kMenuPatches[i].flag = !shipped[i];
+    return flags;
+}
+
+void PatchMenus(Bytes& runtime, const MenuFlags& flags) {
+    ForEachCandidate(runtime, [&](std::size_t jump) {
+        for (const MenuPatch& row : kMenuPatches) {
+            const bool set = flags.*row.flag;
+            const Pattern& from = set ? row.unpatched : row.patched;
+            const Pattern& to = set ? row.patched : row.unpatched;
+            if (Holds(runtime, jump, row, from)) runtime[jump] = to.bytes[row.jumpIndex];
+        }
+    });
+}
+
+MenuFlags SelectedMenuFlags(const wizard::WizardModel& wizard) {
+    MenuFlags flags;
+    for (const MenuPatch& row : kMenuPatches) flags.*row.flag = wizard[row.setsFlag].value == 1;
+    return flags;
+}
+
+bool DetectMenuOptions(wizard::WizardModel& wizard, FileError* error) {
+    Bytes runtime;
+    if (!ReadWholeFile(wizard.TargetRuntimePath(), runtime, error)) return false;
+    const MenuFlags flags = DetectMenuFlags(runtime);
+    for (const MenuPatch& row : kMenuPatches)
+        wizard.SelectOption(flags.*row.flag ? row.setsFlag : row.clearsFlag);
+    return true;
+}
+
+bool PatchRuntimeMenus(const wizard::WizardModel& wizard, FileError* error) {
+    Bytes runtime;
+    if (!ReadWholeFile(wizard.TargetRuntimePath(), runtime, error)) return false;
+    PatchMenus(runtime, SelectedMenuFlags(wizard));
+    // Written beside the runtime and put in its place at once: never half a runtime.
+    return ReplaceFileContent(wizard.TargetRuntimePath(), runtime, error);
+}
+
+}  // namespace qm

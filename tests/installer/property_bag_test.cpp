@@ -1,0 +1,182 @@
+#include "installer/property_bag.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "installer/byte_stream.h"
+
+namespace qm {
+namespace {
+
+// A logo-sized picture with every byte different, alpha included.
+Picture TestPicture(int width, int height) {
+    Picture picture{width, height, {}};
+    for (int i = 0; i < width * height * 4; ++i) picture.rgba.push_back(static_cast<std::uint8_t>(i * 37 + 5));
+    return picture;
+}
+
+PropertyBag EveryKind() {
+    PropertyBag bag;
+    bag.Write("Maus", std::string("1111116"));
+    // A Shift-JIS title with a NUL and bytes above 0x7F, kept as they are.
+    bag.Write("Title", std::string("\x83\x51\x81\x5B\x83\x80\0\xFF", 8));
+    bag.Write("Empty", std::string());
+    bag.Write("Picture", std::int16_t{1});
+    bag.Write("Lowest", std::int16_t{-32768});
+    bag.Write("Highest", std::int16_t{32767});
+    bag.Write("Image", TestPicture(3, 2));
+    bag.Write("NoImage", Picture{});
+    return bag;
+}
+
+TEST(PropertyBagTest, RestoresEveryKindValueAndOrder) {
+    const PropertyBag bag = EveryKind();
+    const std::optional<PropertyBag> restored = PropertyBag::Deserialize(bag.Serialize());
+    ASSERT_TRUE(restored.has_value());
+    EXPECT_EQ(restored->entries(), bag.entries());
+    EXPECT_EQ(restored->ReadText("Title"), std::string("\x83\x51\x81\x5B\x83\x80\0\xFF", 8));
+    EXPECT_EQ(restored->ReadInteger("Lowest"), std::int16_t{-32768});
+    ASSERT_NE(restored->ReadPicture("Image"), nullptr);
+    EXPECT_EQ(*restored->ReadPicture("Image"), TestPicture(3, 2));
+}
+
+TEST(PropertyBagTest, AnEmptyBagRestoresEmpty) {
+    const std::optional<PropertyBag> restored = PropertyBag::Deserialize(PropertyBag().Serialize());
+    ASSERT_TRUE(restored.has_value());
+    EXPECT_TRUE(restored->empty());
+}
+
+TEST(PropertyBagTest, WritingAKeyAgainReplacesItsValueInPlace) {
+    PropertyBag bag;
+    bag.Write("Maus", std::string("1111116"));
+    bag.Write("Title", std::string("Demo"));
+    bag.Write("Maus", std::int16_t{3});
+    ASSERT_EQ(bag.entries().size(), 2u);
+    EXPECT_EQ(bag.entries()[0].first, "Maus");
+    EXPECT_EQ(bag.ReadInteger("Maus"), std::int16_t{3});
+    EXPECT_EQ(bag.entries()[1].first, "Title");
+}
+
+TEST(PropertyBagTest, AnAbsentKeyOrAnotherKindReadsEmpty) {
+    const PropertyBag bag = EveryKind();
+    EXPECT_EQ(bag.ReadText("Absent"), "");
+    EXPECT_EQ(bag.ReadText("Picture"), "");
+    EXPECT_EQ(bag.ReadInteger("Absent"), std::nullopt);
+    EXPECT_EQ(bag.ReadInteger("Maus"), std::nullopt);
+    EXPECT_EQ(bag.ReadPicture("Absent"), nullptr);
+    EXPECT_EQ(bag.ReadPicture("Title"), nullptr);
+    EXPECT_EQ(bag.Find("maus"), nullptr);  // keys are compared exactly
+}
+
+TEST(PropertyBagTest, EveryChangedByteIsNoticed) {
+    const Bytes good = EveryKind().Serialize();
+    for (std::size_t i = 0; i < good.size(); ++i) {
+        for (std::uint8_t change : {0x01, 0x80, 0xFF}) {
+            Bytes damaged = good;
+            damaged[i] ^= change;
+            EXPECT_FALSE(PropertyBag::Deserialize(damaged)) << "byte " << i << " ^ " << int{change};
+        }
+    }
+}
+
+TEST(PropertyBagTest, EveryCutAndAnyAddedByteIsNoticed) {
+    const Bytes good = EveryKind().Serialize();
+    for (std::size_t length = 0; length < good.size(); ++length)
+        EXPECT_FALSE(PropertyBag::Deserialize(Bytes(good.begin(), good.begin() + length))) << length;
+    Bytes longer = good;
+    longer.push_back(0);
+    EXPECT_FALSE(PropertyBag::Deserialize(longer));
+}
+
+// Bag bytes written out by hand and closed with a good checksum, so that the checks
+// behind the checksum are what a case meets.
+struct RawBag {
+    explicit RawBag(std::uint32_t count, std::uint16_t version = 1, Bytes magic = {'Q', 'M', 'P', 'B'})
+        : bytes(std::move(magic)) {
+        AppendLittleEndian(bytes, version);
+        AppendLittleEndian(bytes, count);
+    }
+    RawBag& Run(const std::string& text, std::uint32_t length) {
+        AppendLittleEndian(bytes, length);
+        bytes.insert(bytes.end(), text.begin(), text.end());
+        return *this;
+    }
+    RawBag& Run(const std::string& text) { return Run(text, static_cast<std::uint32_t>(text.size())); }
+    RawBag& Kind(std::uint8_t kind) {
+        bytes.push_back(kind);
+        return *this;
+    }
+    RawBag& Integer(std::int16_t value) {
+        AppendLittleEndian(bytes, value);
+        return *this;
+    }
+    RawBag& PictureOf(std::uint32_t width, std::uint32_t height, std::size_t pixelBytes) {
+        AppendLittleEndian(bytes, width);
+        AppendLittleEndian(bytes, height);
+        bytes.resize(bytes.size() + pixelBytes, 0x7F);
+        return *this;
+    }
+    Bytes Sealed() const {
+        Bytes sealed = bytes;
+        AppendLittleEndian(sealed, Crc32(sealed));
+        return sealed;
+    }
+    Bytes bytes;
+};
+
+constexpr std::uint8_t kText = 1;
+constexpr std::uint8_t kInteger = 2;
+constexpr std::uint8_t kPicture = 3;
+
+TEST(PropertyBagTest, TheHandWrittenFormIsTheSerializedOne) {
+    PropertyBag bag;
+    bag.Write("Title", std::string("Demo"));
+    bag.Write("Picture", std::int16_t{1});
+    bag.Write("Image", Picture{1, 1, {1, 2, 3, 4}});
+    const Bytes raw = RawBag(3)
+                          .Run("Title").Kind(kText).Run("Demo")
+                          .Run("Picture").Kind(kInteger).Integer(1)
+                          .Run("Image").Kind(kPicture).PictureOf(1, 1, 0)
+                          .bytes;
+    Bytes expected = raw;
+    expected.insert(expected.end(), {1, 2, 3, 4});
+    AppendLittleEndian(expected, Crc32(expected));
+    EXPECT_EQ(bag.Serialize(), expected);
+}
+
+struct MalformedCase {
+    const char* name;
+    std::function<Bytes()> content;
+};
+
+class MalformedBagTest : public ::testing::TestWithParam<MalformedCase> {};
+
+TEST_P(MalformedBagTest, DoesNotRestore) {
+    EXPECT_FALSE(PropertyBag::Deserialize(GetParam().content()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BadInput, MalformedBagTest,
+    ::testing::Values(
+        MalformedCase{"Nothing", [] { return Bytes{}; }},
+        MalformedCase{"ChecksumOnly", [] { return Bytes{0, 0, 0, 0}; }},
+        MalformedCase{"HeaderCutShort", [] { Bytes b{'Q', 'M', 'P', 'B', 1}; AppendLittleEndian(b, Crc32(b)); return b; }},
+        MalformedCase{"OtherMagic", [] { return RawBag(0, 1, {'Q', 'M', 'P', 'X'}).Sealed(); }},
+        MalformedCase{"LaterVersion", [] { return RawBag(0, 2).Sealed(); }},
+        MalformedCase{"UnknownKind", [] { return RawBag(1).Run("Title").Kind(4).Run("Demo").Sealed(); }},
+        MalformedCase{"KindZero", [] { return RawBag(1).Run("Title").Kind(0).Run("Demo").Sealed(); }},
+        MalformedCase{"KeyLongerThanTheRest", [] { return RawBag(1).Run("Title", 0xFFFFFFFF).Sealed(); }},
+        MalformedCase{"TextLongerThanTheRest", [] { return RawBag(1).Run("Title").Kind(kText).Run("Demo", 0xFFFFFFF0).Sealed(); }},
+        MalformedCase{"IntegerCutShort", [] { return RawBag(1).Run("Picture").Kind(kInteger).Sealed(); }},
+        MalformedCase{"PictureWiderThanAllowed", [] { return RawBag(1).Run("Image").Kind(kPicture).PictureOf(kMaxPictureSide + 1, 1, (kMaxPictureSide + 1) * 4).Sealed(); }},
+        MalformedCase{"PictureClaimingHugeSides", [] { return RawBag(1).Run("Image").Kind(kPicture).PictureOf(0xFFFFFFFF, 0xFFFFFFFF, 16).Sealed(); }},
+        MalformedCase{"PixelsMissing", [] { return RawBag(1).Run("Image").Kind(kPicture).PictureOf(2, 2, 15).Sealed(); }},
+        MalformedCase{"MoreEntriesCountedThanThere", [] { return RawBag(2).Run("Title").Kind(kText).Run("Demo").Sealed(); }},
+        MalformedCase{"HugeEntryCount", [] { return RawBag(0xFFFFFFFF).Run("Title").Kind(kText).Run("Demo").Sealed(); }},
+        MalformedCase{"BytesAfterTheLastEntry", [] { return RawBag(1).Run("Title").Kind(kText).Run("Demo").Kind(kText).Sealed(); }},
+        MalformedCase{"SameKeyTwice", [] { return RawBag(2).Run("Title").Kind(kText).Run("A").Run("Title").Kind(kText).Run("B").Sealed(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace qm

@@ -1,0 +1,90 @@
+// The runtime as Windows may hold it: marked read-only, or open in another program.
+#include "installer/menu_patcher.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "platform/handle_win32.h"
+#include "platform/text_win32.h"
+#include "platform/windows.h"
+#include "tests/support/temp_folder.h"
+
+namespace qm {
+namespace {
+
+using testing::TempFolder;
+using wizard::Control;
+
+const std::string kShippedRuntime("\x55\x74\x24\x53\x6A\x40\xC3", 7);
+
+UniqueHandle MarkReadOnly(const std::string& path) {
+    EXPECT_TRUE(SetFileAttributesW(Widen(path).c_str(), FILE_ATTRIBUTE_READONLY));
+    return UniqueHandle();
+}
+
+// A handle such as another program holds; sharing is decided per handle, so one in
+// this process meets the same checks.
+UniqueHandle OpenSharing(const std::string& path, DWORD share) {
+    UniqueHandle handle(CreateFileW(Widen(path).c_str(), GENERIC_READ, share, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    EXPECT_TRUE(handle.valid());
+    return handle;
+}
+
+struct HeldCase {
+    const char* name;
+    std::function<UniqueHandle(const std::string&)> hold;  // released when the handle goes
+    DWORD error;
+};
+
+// A fresh project whose runtime is held while the test runs.
+struct HeldRuntime {
+    explicit HeldRuntime(const HeldCase& held) {
+        project.Write("RPG_RT.exe", kShippedRuntime);
+        model.Load();
+        model.AcceptFolder(project.path(), wizard::kFreshProject);
+        handle = held.hold(project.File("RPG_RT.exe"));
+    }
+    TempFolder project;
+    wizard::WizardModel model;
+    UniqueHandle handle;
+};
+
+class HeldRuntimeTest : public ::testing::TestWithParam<HeldCase> {};
+
+TEST_P(HeldRuntimeTest, PatchFailsWithTheErrorAndLeavesTheRuntimeWhole) {
+    HeldRuntime runtime(GetParam());
+    runtime.model.SelectOption(Control::Option1);
+    FileError error;
+    EXPECT_FALSE(PatchRuntimeMenus(runtime.model, &error));
+    EXPECT_EQ(error.code, static_cast<int>(GetParam().error)) << error.description;
+    EXPECT_FALSE(error.description.empty());
+    runtime.handle.reset();
+    EXPECT_EQ(runtime.project.Read("RPG_RT.exe"), kShippedRuntime);
+    EXPECT_EQ(runtime.project.Names(), std::vector<std::string>{"RPG_RT.exe"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HeldRuntimeTest,
+    ::testing::Values(
+        HeldCase{"ReadOnly", MarkReadOnly, ERROR_ACCESS_DENIED},
+        HeldCase{"LockedAgainstReading", [](const std::string& p) { return OpenSharing(p, 0); },
+                 ERROR_SHARING_VIOLATION},
+        // As a running game holds its own runtime: reading works, replacing does not.
+        HeldCase{"OpenForReading",
+                 [](const std::string& p) { return OpenSharing(p, FILE_SHARE_READ); },
+                 ERROR_ACCESS_DENIED}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HeldRuntimeTest, DetectionOfALockedRuntimeFailsAndSelectsNothing) {
+    HeldRuntime runtime({"Locked", [](const std::string& p) { return OpenSharing(p, 0); }, 0});
+    runtime.model.SelectOption(Control::Option1);
+    FileError error;
+    EXPECT_FALSE(DetectMenuOptions(runtime.model, &error));
+    EXPECT_EQ(error.code, static_cast<int>(ERROR_SHARING_VIOLATION));
+    EXPECT_EQ(runtime.model[Control::Option1].value, 1);
+}
+
+}  // namespace
+}  // namespace qm
