@@ -1,0 +1,271 @@
+#include "installer/install_sequence.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "installer/menu_patcher.h"
+#include "installer/settings_block.h"
+#include "tests/support/scripted_message_boxes.h"
+#include "tests/support/temp_folder.h"
+
+namespace qm {
+namespace {
+
+using testing::ScriptedMessageBoxes;
+using testing::TempFolder;
+using wizard::Control;
+using Names = std::vector<std::string>;
+
+constexpr std::size_t kImageSize = 36864;
+
+Bytes LauncherImage() {
+    Bytes image(kImageSize, 0x4C);
+    image.back() = 0;  // the spare byte the block overwrites
+    return image;
+}
+
+// A runtime as it ships: each unpatched pattern once, amid other bytes.
+std::string ShippedRuntime() {
+    return "MZ.." "\x74\x24\x53\x6A\x40" ".." "\x48\x75\x5B\x80\x7B" ".." "\x74\x75\xA1\xF0\xA9"
+           ".." "\x75\x0D\xBA" "..end";
+}
+
+const std::string kIni = "[RPG_RT]\r\nGameTitle=Demo\r\n";
+
+Picture Logo() { return Picture{2, 1, {255, 0, 0, 255, 0, 0, 255, 255}}; }
+
+std::vector<std::string> KeysOf(const PropertyBag& bag) {
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : bag.entries()) keys.push_back(key);
+    return keys;
+}
+
+struct Project {
+    explicit Project(wizard::InstallMode mode) {
+        if (mode == wizard::kFreshProject) {
+            folder.Write("RPG_RT.exe", ShippedRuntime());
+            folder.Write("RPG_RT.ini", kIni);
+        } else {
+            folder.Write("RPG_RT.exe", "old launcher");
+            folder.Write("RPG.res", ShippedRuntime());
+            folder.Write("RPG.ini", kIni);
+        }
+        wizard.Load();
+        wizard.AcceptFolder(folder.path(), mode);
+        wizard.EnableForward();
+        for (int step = 1; step < 6; ++step) wizard.Forward();
+    }
+    void Install() {
+        InstallSequence sequence(wizard, boxes, [this] { if (duringPause) duringPause(); },
+                                 [this](int id, Bytes& out) {
+                                     requestedResource = id;
+                                     out = image;
+                                     return !image.empty();
+                                 });
+        sequence.Run();
+    }
+    Bytes Runtime(const std::string& name) const {
+        const std::string text = folder.Read(name);
+        return Bytes(text.begin(), text.end());
+    }
+    std::map<std::string, std::string> Snapshot() const {
+        std::map<std::string, std::string> files;
+        for (const std::string& name : folder.Names())
+            if (std::filesystem::is_regular_file(folder.fs() / name))
+                files[name] = folder.Read(name);
+        return files;
+    }
+
+    TempFolder folder{"Mein Spiel"};
+    wizard::WizardModel wizard;
+    ScriptedMessageBoxes boxes;
+    Bytes image = LauncherImage();
+    int requestedResource = 0;
+    std::function<void()> duringPause;
+};
+
+struct InstallCase {
+    const char* name;
+    wizard::InstallMode mode;
+    bool noMouse;    // Check8
+    bool noLogo;     // Check9
+    bool noMenu;     // Check11
+    bool logoChosen; // LogoChoice not empty
+    Names files;
+    Names keys;      // of the block in RPG_RT.exe; empty: RPG_RT.exe is the runtime
+};
+
+class InstallTableTest : public ::testing::TestWithParam<InstallCase> {};
+
+TEST_P(InstallTableTest, LeavesTheFileSetAndTheBlockTheChoicesCallFor) {
+    const InstallCase& c = GetParam();
+    Project project(c.mode);
+    project.wizard.SetCheck(Control::Check8, c.noMouse);
+    project.wizard.SetCheck(Control::Check9, c.noLogo);
+    project.wizard.SetCheck(Control::Check11, c.noMenu);
+    project.wizard.SelectOption(Control::Option1);  // centred menu: one byte flips
+    if (c.logoChosen) {
+        project.wizard.SetLogoChoice(project.folder.File("logo.bmp"));
+        project.wizard.SetLogoPicture(Logo());
+    }
+    project.Install();
+
+    EXPECT_EQ(project.folder.Names(), c.files);
+    ASSERT_EQ(project.boxes.shown.size(), 1u) << project.boxes.shown[0].text;
+    EXPECT_EQ(project.boxes.shown[0].text, "Fertig");
+    EXPECT_EQ(project.boxes.shown[0].title, "Q-K");
+    EXPECT_EQ(project.boxes.shown[0].icon, MessageIcon::None);
+    EXPECT_EQ(project.wizard[Control::Status].text, "Patching erfolgreich durchgeführt!");
+    EXPECT_FALSE(project.wizard[Control::Label23].enabled);
+    EXPECT_FALSE(project.wizard[Control::back].enabled);
+
+    const bool deployed = !c.keys.empty();
+    const std::string runtimeName =
+        deployed || c.mode == wizard::kPatchedProject ? "RPG.res" : "RPG_RT.exe";
+    EXPECT_EQ(DetectMenuFlags(project.Runtime(runtimeName)).centeredMenu, !c.noMenu);
+    EXPECT_EQ(project.Runtime(runtimeName).size(), ShippedRuntime().size());
+    if (!deployed) return;
+
+    const Bytes launcher = project.Runtime("RPG_RT.exe");
+    EXPECT_EQ(project.requestedResource, 101);
+    ASSERT_GT(launcher.size(), kImageSize);
+    EXPECT_TRUE(std::equal(project.image.begin(), project.image.end() - 1, launcher.begin()));
+    const PropertyBag bag = ParseSettingsBlock(launcher);
+    EXPECT_EQ(KeysOf(bag), c.keys);
+    EXPECT_EQ(bag.ReadText("Title"), "Demo");
+    if (!c.noMouse) {
+        EXPECT_EQ(bag.ReadText("Maus"), "1111116");
+    }
+    if (const Picture* picture = bag.ReadPicture("Image")) {
+        EXPECT_EQ(*picture, Logo());
+    }
+}
+
+using M = wizard::InstallMode;
+const Names kFreshDeployed{"RPG.ini", "RPG.res", "RPG_RT.exe"};
+const Names kFreshUntouched{"RPG_RT.exe", "RPG_RT.ini"};
+const Names kAll{"Maus", "Title", "Picture", "Image"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, InstallTableTest,
+    ::testing::Values(
+        InstallCase{"fresh_mouse_and_logo", M::kFreshProject, false, false, false, true,
+                    kFreshDeployed, kAll},
+        InstallCase{"fresh_mouse_no_logo", M::kFreshProject, false, true, false, true,
+                    kFreshDeployed, {"Maus", "Title"}},
+        InstallCase{"fresh_logo_no_mouse", M::kFreshProject, true, false, false, true,
+                    kFreshDeployed, {"Title", "Picture", "Image"}},
+        InstallCase{"fresh_no_mouse_no_logo_patch_only", M::kFreshProject, true, true, false,
+                    true, kFreshUntouched, {}},
+        InstallCase{"fresh_nothing_at_all", M::kFreshProject, true, true, true, false,
+                    kFreshUntouched, {}},
+        InstallCase{"fresh_logo_box_cleared_without_a_choice", M::kFreshProject, true, false,
+                    false, false, kFreshDeployed, {"Title"}},
+        InstallCase{"fresh_mouse_logo_cancelled", M::kFreshProject, false, false, true, false,
+                    kFreshDeployed, {"Maus", "Title"}},
+        InstallCase{"patched_mouse_and_logo", M::kPatchedProject, false, false, false, true,
+                    kFreshDeployed, kAll},
+        InstallCase{"patched_no_menu_options", M::kPatchedProject, false, true, true, false,
+                    kFreshDeployed, {"Maus", "Title"}},
+        InstallCase{"patched_no_mouse_no_logo", M::kPatchedProject, true, true, false, true,
+                    kFreshDeployed, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(InstallSequenceTest, InstallingOverAnInstallLeavesOneBlock) {
+    Project project(wizard::kFreshProject);
+    project.Install();
+    const std::size_t firstSize = project.Runtime("RPG_RT.exe").size();
+    project.wizard.AcceptFolder(project.folder.path(), wizard::kPatchedProject);
+    project.wizard.SetEnabled(Control::Label23, true);
+    project.Install();
+    EXPECT_EQ(project.folder.Names(), kFreshDeployed);
+    EXPECT_EQ(project.Runtime("RPG_RT.exe").size(), firstSize);
+    EXPECT_EQ(project.folder.Read("RPG.ini"), kIni);
+}
+
+TEST(InstallSequenceTest, AFailedRewriteOfTheRuntimeShowsTheErrorAndAllowsARetry) {
+    Project project(wizard::kFreshProject);
+    std::filesystem::remove(project.folder.fs() / "RPG_RT.exe");
+    const auto before = project.Snapshot();
+    project.Install();
+    ASSERT_EQ(project.boxes.shown.size(), 1u);
+    EXPECT_EQ(project.boxes.shown[0].text.rfind("Fehler: ", 0), 0u) << project.boxes.shown[0].text;
+    EXPECT_NE(project.boxes.shown[0].text.find("\r\n"), std::string::npos);
+    EXPECT_EQ(project.boxes.shown[0].title, " Fehler");
+    EXPECT_TRUE(project.wizard[Control::Label23].enabled);
+    EXPECT_FALSE(project.wizard[Control::back].enabled);
+    EXPECT_EQ(project.wizard[Control::Status].text, "");
+    EXPECT_EQ(project.Snapshot(), before);
+}
+
+// Each way a deployment step can fail leaves the folder exactly as it was before the
+// click, with the real runtime, unpatched, under its own name.
+struct FaultCase {
+    const char* name;
+    wizard::InstallMode mode;
+    std::function<void(Project&)> inject;  // runs in the pause before the deployment
+    std::string title;
+    std::string removedByInjection = "";
+};
+
+class DeploymentFaultTest : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(DeploymentFaultTest, LeavesTheFolderAsItWasAndReportsNoSuccess) {
+    Project project(GetParam().mode);
+    project.wizard.SelectOption(Control::Option1);
+    auto before = project.Snapshot();
+    before.erase(GetParam().removedByInjection);
+    project.duringPause = [&] {
+        GetParam().inject(project);
+        project.duringPause = nullptr;
+    };
+    project.Install();
+    EXPECT_EQ(project.Snapshot(), before);
+    ASSERT_EQ(project.boxes.shown.size(), 1u);
+    EXPECT_EQ(project.boxes.shown[0].title, GetParam().title) << project.boxes.shown[0].text;
+    EXPECT_NE(project.wizard[Control::Status].text, "Patching erfolgreich durchgeführt!");
+    EXPECT_TRUE(project.wizard[Control::Label23].enabled);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, DeploymentFaultTest,
+    ::testing::Values(
+        FaultCase{"launcher_cannot_be_staged", wizard::kFreshProject,
+                  [](Project& p) { p.folder.MakeFolder("RPG_RT.qm-new"); }, "Error"},
+        FaultCase{"runtime_name_taken_by_a_new_res", wizard::kFreshProject,
+                  [](Project& p) { p.folder.MakeFolder("RPG.res"); }, " Fehler"},
+        FaultCase{"ini_cannot_move", wizard::kFreshProject,
+                  [](Project& p) { p.folder.MakeFolder("RPG.ini"); }, " Fehler"},
+        FaultCase{"resource_missing", wizard::kFreshProject, [](Project& p) { p.image.clear(); },
+                  "Error"},
+        FaultCase{"old_launcher_cannot_be_put_aside", wizard::kPatchedProject,
+                  [](Project& p) {
+                      std::filesystem::remove(p.folder.fs() / "RPG_RT.exe");
+                      p.folder.MakeFolder("RPG_RT.exe");
+                  },
+                  "Error", "RPG_RT.exe"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(InstallSequenceTest, AClickDuringAPauseStartsNoSecondRun) {
+    Project project(wizard::kFreshProject);
+    int nested = 0;
+    InstallSequence* running = nullptr;
+    InstallSequence sequence(project.wizard, project.boxes,
+                             [&] {
+                                 ++nested;
+                                 running->Run();
+                             },
+                             [&](int, Bytes& out) {
+                                 out = project.image;
+                                 return true;
+                             });
+    running = &sequence;
+    sequence.Run();
+    EXPECT_EQ(nested, 2);
+    EXPECT_EQ(project.boxes.shown.size(), 1u);
+    EXPECT_EQ(project.folder.Names(), kFreshDeployed);
+}
+
+}  // namespace
+}  // namespace qm
