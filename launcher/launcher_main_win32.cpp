@@ -1,0 +1,79 @@
+// The Launcher, installed as RPG_RT.exe in the game's folder: it reads the settings block
+// at the end of its own file, shows the start logo, starts the real runtime RPG.res, runs
+// the mouse translator while the game runs, and ends with the game.
+#include "platform/windows.h"
+
+#include <cstdlib>
+
+#include "installer/settings_block.h"
+#include "launcher/logo_window_win32.h"
+#include "launcher/own_file.h"
+#include "launcher/startup_plan.h"
+#include "platform/message_box_win32.h"
+#include "platform/process_win32.h"
+#include "translator/translator_host_win32.h"
+
+namespace qm::launcher {
+namespace {
+
+// Lets the windows and the translator's timers run while the logo stands.
+void DispatchMessagesFor(UINT milliseconds) {
+    const UINT_PTR timer = SetTimer(nullptr, 0, milliseconds, nullptr);
+    MSG message{};
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (message.message == WM_TIMER && !message.hwnd && message.wParam == timer) break;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    KillTimer(nullptr, timer);
+}
+
+void TellStartFailed(const std::string& game, const FileError& error) {
+    Win32MessageBoxes boxes;
+    boxes.Show("Das Spiel konnte nicht gestartet werden:\n" + game + "\n\n" + error.description,
+               " Fehler", MessageIcon::Critical, MessageButtons::Ok);
+}
+
+int Run(const OwnFile& own) {
+    const PropertyBag bag = ReadSettingsBlock(SettingsFile(own));
+    const LauncherEntries entries = ReadLauncherEntries(bag);
+    const StartupPlan plan = PlanStartup(entries);
+    if (plan.endAtOnce) return 0;
+
+    LogoWindow logo;
+    if (plan.showLogo) logo.Show(entries.image, plan.framedLogo);
+    translator::TranslatorHost translator(
+        {[settings = plan.translator.value_or(translator::MouseSettings{})] { return settings; },
+         [title = entries.title] { return title; }});
+    if (plan.translator) translator.Start();
+    if (!plan.startGameAtOnce) DispatchMessagesFor(kLogoMilliseconds);
+
+    logo.Close();
+    const std::string gameFile = GameFile(own);
+    UniqueHandle game;
+    FileError error;
+    if (!StartProgram(gameFile, game, &error)) {
+        // The cursor must be free again before the player is asked to click.
+        translator.Stop();
+        TellStartFailed(gameFile, error);
+        return 1;
+    }
+    WaitForProcessWhileDispatching(game.get(), nullptr);
+    translator.Stop();
+    return 0;
+}
+
+}  // namespace
+}  // namespace qm::launcher
+
+// The library's handler for an uncaught exception prints the exception's demangled type to a
+// console the Launcher does not have; the demangler alone is a sixth of the image.
+namespace __gnu_cxx {
+void __verbose_terminate_handler() { std::abort(); }
+}  // namespace __gnu_cxx
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    // The game's folder is anyone's to write to: take DLLs only from the system folder.
+    SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
+    return qm::launcher::Run(qm::launcher::SplitOwnPath(qm::launcher::OwnProgramPath()));
+}

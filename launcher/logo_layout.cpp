@@ -1,0 +1,46 @@
+#include "launcher/logo_layout.h"
+
+namespace qm::launcher {
+namespace {
+
+std::uint8_t Blend(std::uint8_t over, std::uint8_t under, std::uint8_t alpha) {
+    return static_cast<std::uint8_t>((over * alpha + under * (255 - alpha) + 127) / 255);
+}
+
+std::uint8_t Channel(std::uint32_t colour, int shift) {
+    return static_cast<std::uint8_t>((colour >> shift) & 0xFF);
+}
+
+}  // namespace
+
+int PixelsToTwips(int pixels, int dpi) {
+    return static_cast<int>((static_cast<long long>(pixels) * 1440 + dpi / 2) / dpi);
+}
+
+TwipsSize PictureAreaSize(const Picture* image, int dpi) {
+    if (!image || image->empty()) return kPictureAreaDesignSize;
+    return {PixelsToTwips(image->width, dpi), PixelsToTwips(image->height, dpi)};
+}
+
+TwipsSize LogoWindowSize(TwipsSize pictureArea, bool framed) {
+    const int extra = framed ? kFrameAllowance : 0;
+    return {pictureArea.width + extra, pictureArea.height + extra};
+}
+
+std::vector<std::uint8_t> ComposeOverBackground(const Picture& picture,
+                                                std::uint32_t background) {
+    const std::uint8_t red = Channel(background, 0);
+    const std::uint8_t green = Channel(background, 8);
+    const std::uint8_t blue = Channel(background, 16);
+    std::vector<std::uint8_t> pixels(picture.rgba.size());
+    for (std::size_t i = 0; i + 3 < picture.rgba.size(); i += 4) {
+        const std::uint8_t alpha = picture.rgba[i + 3];
+        pixels[i] = Blend(picture.rgba[i + 2], blue, alpha);
+        pixels[i + 1] = Blend(picture.rgba[i + 1], green, alpha);
+        pixels[i + 2] = Blend(picture.rgba[i], red, alpha);
+        pixels[i + 3] = 0;
+    }
+    return pixels;
+}
+
+}  // namespace qm::launcher

@@ -1,0 +1,92 @@
+#include "launcher/logo_window_win32.h"
+
+#include "launcher/logo_layout.h"
+
+namespace qm::launcher {
+namespace {
+
+constexpr wchar_t kWindowClass[] = L"QuillmarkLauncher";
+
+void RegisterClassOnce(WNDPROC procedure) {
+    static const bool registered = [procedure] {
+        WNDCLASSEXW windowClass{};
+        windowClass.cbSize = sizeof(windowClass);
+        windowClass.lpfnWndProc = procedure;
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        windowClass.hbrBackground = GetSysColorBrush(COLOR_INFOBK);
+        windowClass.lpszClassName = kWindowClass;
+        return RegisterClassExW(&windowClass) != 0;
+    }();
+    (void)registered;
+}
+
+}  // namespace
+
+LogoWindow::~LogoWindow() { Close(); }
+
+bool LogoWindow::Show(const Picture* image, bool framed) {
+    RegisterClassOnce(&Procedure);
+    window_ = CreateWindowExW(WS_EX_TOOLWINDOW, kWindowClass, L"", WS_POPUP, 0, 0,
+                              scale_.px(kLogoWindowDesignSize.width),
+                              scale_.px(kLogoWindowDesignSize.height), nullptr, nullptr,
+                              GetModuleHandleW(nullptr), this);
+    if (!window_) return false;
+    image_ = image;
+    framed_ = framed;
+    if (image) pixels_ = ComposeOverBackground(*image, GetSysColor(COLOR_INFOBK));
+    ui::CentreOnScreen(window_);
+    const TwipsSize size = LogoWindowSize(PictureAreaSize(image, scale_.dpi()), framed);
+    SetWindowPos(window_, nullptr, 0, 0, scale_.px(size.width), scale_.px(size.height),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ShowWindow(window_, SW_SHOW);
+    UpdateWindow(window_);
+    return true;
+}
+
+void LogoWindow::Close() {
+    if (window_) DestroyWindow(window_);
+    window_ = nullptr;
+}
+
+LRESULT CALLBACK LogoWindow::Procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTW*>(l);
+        SetWindowLongPtrW(window, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<LogoWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (message == WM_PAINT && self) {
+        self->Paint();
+        return 0;
+    }
+    return DefWindowProcW(window, message, w, l);
+}
+
+// The picture area sits at the top-left corner, inside its one-pixel frame when it has one.
+void LogoWindow::Paint() {
+    PAINTSTRUCT paint;
+    const HDC dc = BeginPaint(window_, &paint);
+    const TwipsSize area = PictureAreaSize(image_, scale_.dpi());
+    const int border = framed_ ? 1 : 0;
+    if (framed_) {
+        const RECT frame{0, 0, scale_.px(area.width) + 2, scale_.px(area.height) + 2};
+        FrameRect(dc, &frame, GetSysColorBrush(COLOR_WINDOWFRAME));
+    }
+    if (image_) {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(info.bmiHeader);
+        info.bmiHeader.biWidth = image_->width;
+        info.bmiHeader.biHeight = -image_->height;  // top-down rows
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        SetDIBitsToDevice(dc, border, border, static_cast<DWORD>(image_->width),
+                          static_cast<DWORD>(image_->height), 0, 0, 0,
+                          static_cast<UINT>(image_->height), pixels_.data(), &info,
+                          DIB_RGB_COLORS);
+    }
+    EndPaint(window_, &paint);
+}
+
+}  // namespace qm::launcher

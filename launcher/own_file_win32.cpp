@@ -1,0 +1,22 @@
+#include "launcher/own_file.h"
+
+#include "platform/text_win32.h"
+#include "platform/windows.h"
+
+namespace qm::launcher {
+
+std::string OwnProgramPath() {
+    // A game folder may lie deeper than MAX_PATH: grow until the whole path fits.
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length < path.size()) {
+            path.resize(length);
+            return Narrow(path);
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
+}  // namespace qm::launcher

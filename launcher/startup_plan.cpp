@@ -1,0 +1,58 @@
+#include "launcher/startup_plan.h"
+
+#include <charconv>
+
+namespace qm::launcher {
+namespace {
+
+int FlagAt(const std::string& text, std::size_t index) {
+    return index < text.size() && text[index] == '1' ? 1 : 0;
+}
+
+// Leading decimal digits as a number; none, or too many for an int, give 0.
+int PowerFrom(const std::string& text, std::size_t index) {
+    if (index >= text.size()) return 0;
+    int power = 0;
+    const char* first = text.data() + index;
+    if (std::from_chars(first, text.data() + text.size(), power).ec != std::errc{}) return 0;
+    return power;
+}
+
+// A picture whose pixels do not fill its size is none: drawing it would read past them.
+const Picture* DrawablePicture(const Picture* picture) {
+    if (!picture || picture->width <= 0 || picture->height <= 0 ||
+        picture->width > kMaxPictureSide || picture->height > kMaxPictureSide)
+        return nullptr;
+    const std::size_t size = std::size_t(picture->width) * std::size_t(picture->height) * 4;
+    return picture->rgba.size() == size ? picture : nullptr;
+}
+
+}  // namespace
+
+LauncherEntries ReadLauncherEntries(const PropertyBag& bag) {
+    return {bag.ReadText("Maus"), bag.ReadText("Title"),
+            DrawablePicture(bag.ReadPicture("Image")), bag.ReadInteger("Picture")};
+}
+
+translator::MouseSettings ParseMausText(const std::string& mausText) {
+    translator::MouseSettings settings;
+    settings.flags = {FlagAt(mausText, 0), FlagAt(mausText, 1), FlagAt(mausText, 2),
+                      FlagAt(mausText, 3), FlagAt(mausText, 4), FlagAt(mausText, 5)};
+    settings.power = PowerFrom(mausText, 6);
+    return settings;
+}
+
+StartupPlan PlanStartup(const LauncherEntries& entries) {
+    StartupPlan plan;
+    if (entries.title.empty()) {
+        plan.endAtOnce = true;
+        return plan;
+    }
+    plan.showLogo = entries.picture.has_value();
+    plan.framedLogo = plan.showLogo && *entries.picture == 1;
+    if (!entries.maus.empty()) plan.translator = ParseMausText(entries.maus);
+    plan.startGameAtOnce = !plan.showLogo;
+    return plan;
+}
+
+}  // namespace qm::launcher

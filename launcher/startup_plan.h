@@ -1,0 +1,44 @@
+// What the Launcher does at start-up, decided from the four entries of its settings block
+// alone, so that every combination can be checked without a window system.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "installer/property_bag.h"
+#include "logo/picture.h"
+#include "translator/mouse_translator.h"
+
+namespace qm::launcher {
+
+// The block's entries; each may be missing, and a missing one stays empty.
+struct LauncherEntries {
+    std::string maus;                    // MausText; empty: no mouse layer
+    std::string title;                   // GameTitle, raw bytes; empty: end at once
+    const Picture* image = nullptr;      // the logo's pixels
+    std::optional<std::int16_t> picture; // present: a logo; 1: with a frame
+};
+
+LauncherEntries ReadLauncherEntries(const PropertyBag& bag);
+
+// Six flags, one character each ("1" is on), then the power in decimal from the seventh
+// character on; positions beyond the end read as empty, that is 0.
+translator::MouseSettings ParseMausText(const std::string& mausText);
+
+struct StartupPlan {
+    bool endAtOnce = false;
+    bool showLogo = false;
+    bool framedLogo = false;
+    std::optional<translator::MouseSettings> translator;  // runs while set
+    // Without a logo the game starts at once; with one, when the logo time is up.
+    bool startGameAtOnce = false;
+    bool operator==(const StartupPlan&) const = default;
+};
+
+StartupPlan PlanStartup(const LauncherEntries& entries);
+
+// How long the logo stands before the game starts.
+inline constexpr unsigned kLogoMilliseconds = 1020;
+
+}  // namespace qm::launcher

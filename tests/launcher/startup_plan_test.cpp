@@ -1,0 +1,75 @@
+#include "launcher/startup_plan.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace qm::launcher {
+namespace {
+
+using translator::MouseSettings;
+
+constexpr wizard::MouseFlags kAllOn{1, 1, 1, 1, 1, 1};
+
+struct MausCase {
+    std::string name;
+    std::string text;
+    MouseSettings expected;
+};
+
+class ParseMausTextTest : public ::testing::TestWithParam<MausCase> {};
+
+TEST_P(ParseMausTextTest, SplitsFlagsAndPower) {
+    EXPECT_EQ(ParseMausText(GetParam().text), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ParseMausTextTest,
+    ::testing::Values(
+        MausCase{"InitialSettings", "1111116", {kAllOn, 6}},
+        MausCase{"EightCharacters", "10110012", {{1, 0, 1, 1, 0, 0}, 12}},
+        MausCase{"PowerZero", "0000000", {{}, 0}},
+        MausCase{"NoPowerReadsZero", "111111", {kAllOn, 0}},
+        MausCase{"ShortTextLeavesFlagsOff", "11", {{1, 1, 0, 0, 0, 0}, 0}},
+        MausCase{"OnlyOneCountsAsOn", "x1x1x16", {{0, 1, 0, 1, 0, 1}, 6}},
+        MausCase{"PowerTooLargeForANumberReadsZero", "11111199999999999999", {kAllOn, 0}}),
+    [](const auto& info) { return info.param.name; });
+
+const Picture kLogo{2, 1, std::vector<std::uint8_t>(8, 0xFF)};
+
+struct PlanCase {
+    std::string name;
+    LauncherEntries entries;
+    StartupPlan expected;
+};
+
+class PlanStartupTest : public ::testing::TestWithParam<PlanCase> {};
+
+TEST_P(PlanStartupTest, DecidesFromTheEntries) {
+    EXPECT_EQ(PlanStartup(GetParam().entries), GetParam().expected);
+}
+
+const StartupPlan kEnd{.endAtOnce = true};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlanStartupTest,
+    ::testing::Values(
+        PlanCase{"NothingEndsAtOnce", {}, kEnd},
+        PlanCase{"EmptyTitleEndsWhateverElseIsStored", {"1111116", "", &kLogo, 1}, kEnd},
+        PlanCase{"TitleOnlyStartsTheGameAtOnce", {"", "Demo", nullptr, {}},
+                 {.startGameAtOnce = true}},
+        PlanCase{"MouseWithoutLogo", {"1111116", "Demo", nullptr, {}},
+                 {.translator = MouseSettings{kAllOn, 6}, .startGameAtOnce = true}},
+        PlanCase{"LogoWithoutFrameOrMouse", {"", "Demo", &kLogo, 0}, {.showLogo = true}},
+        PlanCase{"FramedLogoWithMouse", {"10110012", "Demo", &kLogo, 1},
+                 {.showLogo = true, .framedLogo = true,
+                  .translator = MouseSettings{{1, 0, 1, 1, 0, 0}, 12}}},
+        PlanCase{"OnlyOneGivesAFrame", {"", "Demo", &kLogo, 2}, {.showLogo = true}},
+        PlanCase{"PictureWithoutImageStillShowsTheWindow", {"", "Demo", nullptr, 1},
+                 {.showLogo = true, .framedLogo = true}},
+        PlanCase{"ImageWithoutPictureShowsNoLogo", {"", "Demo", &kLogo, {}},
+                 {.startGameAtOnce = true}}),
+    [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace qm::launcher

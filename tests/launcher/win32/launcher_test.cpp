@@ -1,0 +1,373 @@
+// The Launcher end to end under Wine: a game folder with the Launcher and its settings
+// block as RPG_RT.exe and the stand-in runtime as RPG.res. The mouse is moved and clicked
+// from the Linux side with xdotool, as a player's mouse would be.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "installer/settings_block.h"
+#include "launcher/logo_layout.h"
+#include "platform/text_win32.h"
+#include "tests/support/job_process_win32.h"
+#include "tests/support/temp_folder.h"
+
+namespace qm::launcher {
+namespace {
+
+using testing::JobProcess;
+using testing::WaitUntil;
+
+constexpr char kTitle[] = "Das Testspiel";
+
+std::string WindowsPath(std::string path) {
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+}
+
+Bytes FileBytes(const std::string& path) {
+    Bytes content;
+    EXPECT_TRUE(ReadWholeFile(path, content)) << path;
+    return content;
+}
+
+// Runs xdotool on the Linux side and tells when it has finished. Wine hands back no
+// handle to wait on for a Linux program, so the command leaves a marker file.
+class Xdotool {
+public:
+    explicit Xdotool(const std::string& arguments) : marker_(NextMarker()) {
+        std::wstring command =
+            Widen("/bin/sh -c \"xdotool " + arguments + "; touch " + marker_ + "\"");
+        STARTUPINFOW startup{};
+        startup.cb = sizeof(startup);
+        PROCESS_INFORMATION info{};
+        started_ = CreateProcessW(L"Z:\\bin\\sh", command.data(), nullptr, nullptr, FALSE, 0,
+                                  nullptr, nullptr, &startup, &info);
+        EXPECT_TRUE(started_) << "xdotool " << arguments;
+    }
+    ~Xdotool() {
+        if (started_) {
+            EXPECT_TRUE(Finished()) << "xdotool did not finish";
+        }
+        RemoveFile(Done());
+    }
+    bool Finished() const {
+        return WaitUntil([&] { return FileExists(Done()); }, 5000);
+    }
+
+private:
+    static std::string NextMarker() {
+        static int count = 0;
+        return "/tmp/qm-xdotool-" + std::to_string(GetCurrentProcessId()) + "-" +
+               std::to_string(++count);
+    }
+    std::string Done() const { return "Z:" + WindowsPath(marker_); }
+
+    std::string marker_;
+    bool started_ = false;
+};
+
+void RunXdotool(const std::string& arguments) { ASSERT_TRUE(Xdotool(arguments).Finished()); }
+
+struct ProcessWindow {
+    DWORD processId;
+    HWND found;
+};
+
+BOOL CALLBACK FindVisibleWindowOf(HWND window, LPARAM search) {
+    auto* wanted = reinterpret_cast<ProcessWindow*>(search);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != wanted->processId || !IsWindowVisible(window)) return TRUE;
+    wanted->found = window;
+    return FALSE;
+}
+
+HWND VisibleWindowOf(DWORD processId) {
+    ProcessWindow search{processId, nullptr};
+    EnumWindows(&FindVisibleWindowOf, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND GameWindow() { return FindWindowA(nullptr, kTitle); }
+
+// A logo whose left half is opaque red and whose right half is fully transparent.
+Picture HalfRedLogo(int width, int height) {
+    Picture logo{width, height, std::vector<std::uint8_t>(std::size_t(width) * height * 4)};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width / 2; ++x) {
+            std::uint8_t* pixel = &logo.rgba[(std::size_t(y) * width + x) * 4];
+            pixel[0] = 0xFF;
+            pixel[3] = 0xFF;
+        }
+    return logo;
+}
+
+class LauncherTest : public ::testing::Test {
+protected:
+    // The Launcher image with the block of `bag` (none when it is null) as RPG_RT.exe,
+    // and the stand-in runtime as RPG.res with its ini.
+    void Install(const PropertyBag* bag, bool withGame = true) {
+        Bytes launcher = FileBytes(WindowsPath(QM_LAUNCHER_IMAGE));
+        if (bag) AppendSettingsBlock(launcher, *bag);
+        ASSERT_TRUE(CreateNewFile(folder_.File("RPG_RT.exe"), launcher));
+        if (!withGame) return;
+        ASSERT_TRUE(CreateNewFile(folder_.File("RPG.res"), FileBytes(WindowsPath(QM_STANDIN_GAME))));
+        folder_.Write("RPG.ini", std::string("[RPG_RT]\r\nGameTitle=") + kTitle +
+                                     "\r\nTimeLimit=60\r\n");
+    }
+
+    void StartLauncher(const std::wstring& arguments = L"") {
+        ASSERT_TRUE(launcher_.Start(Widen(folder_.File("RPG_RT.exe")), arguments));
+    }
+
+    void WaitForGame() {
+        ASSERT_TRUE(WaitUntil([] { return GameWindow() != nullptr; })) << "no game window";
+    }
+
+    // The game ends; the Launcher must end with it.
+    void EndGame() {
+        folder_.Write("standin.quit", "");
+        ASSERT_TRUE(WaitUntil([] { return GameWindow() == nullptr; })) << "the game goes on";
+        ASSERT_TRUE(launcher_.WaitForExit(5000)) << "the Launcher outlived the game";
+        EXPECT_EQ(launcher_.ExitCode(), 0u);
+    }
+
+    std::vector<std::string> Log() const {
+        std::vector<std::string> lines;
+        std::istringstream text(folder_.Read("standin.log"));
+        for (std::string line; std::getline(text, line);) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            lines.push_back(line);
+        }
+        return lines;
+    }
+
+    bool LoggedSince(std::size_t mark, const std::string& line) const {
+        const std::vector<std::string> lines = Log();
+        return std::find(lines.begin() + std::min(mark, lines.size()), lines.end(), line) !=
+               lines.end();
+    }
+
+    // Waits for the line; all the keys pressed meanwhile must be the expected ones.
+    void ExpectOnlyKeyDown(std::size_t mark, int key) {
+        const std::string wanted = "down " + std::to_string(key);
+        ASSERT_TRUE(WaitUntil([&] { return LoggedSince(mark, wanted); }, 3000))
+            << wanted << " never came";
+        // The cursor now stands still: every arrow is released again.
+        const std::size_t pressed = Log().size();
+        ASSERT_TRUE(WaitUntil([&] { return LoggedSince(pressed, "up 40"); }, 3000));
+        const std::vector<std::string> lines = Log();
+        const auto first = std::find(lines.begin() + mark, lines.end(), wanted);
+        ASSERT_GE(first - lines.begin(), std::ptrdiff_t(mark + 4));
+        // A new arrow goes down only after all four have been released, in this order.
+        EXPECT_EQ(std::vector<std::string>(first - 4, first),
+                  (std::vector<std::string>{"up 37", "up 39", "up 38", "up 40"}));
+        for (auto line = lines.begin() + mark; line != lines.end(); ++line) {
+            if (line->rfind("down ", 0) == 0) {
+                EXPECT_EQ(*line, wanted);
+            }
+        }
+    }
+
+    std::size_t KeyCount(const std::string& line) const {
+        const std::vector<std::string> lines = Log();
+        return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), line));
+    }
+
+    testing::TempFolder folder_{"Mein Spiel"};  // a blank in the folder name
+    JobProcess launcher_;
+};
+
+TEST_F(LauncherTest, WithoutBlockEndsAtOnceAndStartsNothing) {
+    Install(nullptr);
+    StartLauncher();
+    ASSERT_TRUE(launcher_.WaitForExit(5000));
+    EXPECT_EQ(launcher_.ExitCode(), 0u);
+    EXPECT_FALSE(FileExists(folder_.File("standin.log")));
+}
+
+TEST_F(LauncherTest, WithoutTitleEndsAtOnceWhateverElseIsStored) {
+    PropertyBag bag;
+    bag.Write("Maus", std::string("1111116"));
+    bag.Write("Picture", std::int16_t{1});
+    bag.Write("Image", HalfRedLogo(30, 20));
+    Install(&bag);
+    StartLauncher();
+    ASSERT_TRUE(launcher_.WaitForExit(5000));
+    EXPECT_FALSE(FileExists(folder_.File("standin.log")));
+}
+
+TEST_F(LauncherTest, WithOnlyATitleStartsTheGameAtOnceWithoutArguments) {
+    PropertyBag bag;
+    bag.Write("Title", std::string(kTitle));
+    Install(&bag);
+    StartLauncher(L"--ein Argument");
+    bool launcherShowedAWindow = false;
+    ASSERT_TRUE(WaitUntil([&] {
+        launcherShowedAWindow |= VisibleWindowOf(launcher_.id()) != nullptr;
+        return GameWindow() != nullptr;
+    }));
+    EXPECT_FALSE(launcherShowedAWindow);
+    // Started by its full path, quoted, and nothing of the Launcher's own arguments.
+    const std::string quoted = "command \"" + folder_.File("RPG.res") + "\"";
+    EXPECT_TRUE(WaitUntil([&] { return LoggedSince(0, quoted); }, 3000)) << folder_.Read("standin.log");
+    EndGame();
+}
+
+class LauncherLogoTest : public LauncherTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LauncherLogoTest, ShowsTheLogoInItsSizeThenTheGame) {
+    const bool framed = GetParam();
+    PropertyBag bag;
+    bag.Write("Title", std::string(kTitle));
+    bag.Write("Picture", static_cast<std::int16_t>(framed ? 1 : 0));
+    bag.Write("Image", HalfRedLogo(300, 150));
+    Install(&bag);
+    StartLauncher();
+
+    HWND logo = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (logo = VisibleWindowOf(launcher_.id())) != nullptr; }));
+    EXPECT_EQ(GameWindow(), nullptr) << "the game started before the logo's time was up";
+    RECT place{};
+    GetWindowRect(logo, &place);
+    const TwipsSize expected = framed ? TwipsSize{4530, 2280} : TwipsSize{4500, 2250};
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    EXPECT_EQ(place.right - place.left, MulDiv(expected.width, dpi, 1440));
+    EXPECT_EQ(place.bottom - place.top, MulDiv(expected.height, dpi, 1440));
+    // The picture's opaque half, and its transparent half showing the background.
+    const int inset = framed ? 1 : 0;
+    EXPECT_TRUE(WaitUntil([&] {
+        return GetPixel(screen, place.left + inset + 20, place.top + inset + 20) == RGB(255, 0, 0);
+    }, 3000));
+    EXPECT_EQ(GetPixel(screen, place.left + inset + 280, place.top + inset + 20),
+              GetSysColor(COLOR_INFOBK));
+    if (framed) {
+        EXPECT_EQ(GetPixel(screen, place.left, place.top), GetSysColor(COLOR_WINDOWFRAME));
+    }
+    ReleaseDC(nullptr, screen);
+
+    WaitForGame();
+    EXPECT_EQ(VisibleWindowOf(launcher_.id()), nullptr) << "the logo stayed after the start";
+    EndGame();
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, LauncherLogoTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Framed" : "Plain"; });
+
+TEST_F(LauncherTest, MouseMotionBecomesArrowKeys) {
+    PropertyBag bag;
+    bag.Write("Maus", std::string("0011116"));  // motion only: a stray click sends nothing
+    bag.Write("Title", std::string(kTitle));
+    Install(&bag);
+    StartLauncher();
+    WaitForGame();
+    RunXdotool("mousemove 100 100");
+    // Left, up, right, down: each move jumps well past the dead zone of 6 pixels.
+    const struct {
+        const char* move;
+        int key;
+    } steps[] = {{"mousemove 60 100", 37}, {"mousemove 60 40", 38},
+                 {"mousemove 100 40", 39}, {"mousemove 100 100", 40}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.move);
+        const std::size_t resting = Log().size();
+        ASSERT_TRUE(WaitUntil([&] { return LoggedSince(resting, "up 40"); }, 3000))
+            << "the still cursor releases nothing";
+        const std::size_t mark = Log().size();
+        RunXdotool(step.move);
+        ExpectOnlyKeyDown(mark, step.key);
+    }
+    EndGame();
+}
+
+TEST_F(LauncherTest, ButtonsBecomeEnterAndEscapeForTheGameWindow) {
+    PropertyBag bag;
+    bag.Write("Maus", std::string("1100006"));  // buttons only
+    bag.Write("Title", std::string(kTitle));
+    Install(&bag);
+    StartLauncher();
+    WaitForGame();
+    RunXdotool("mousemove 100 100");
+    RunXdotool("click 3");
+    ASSERT_TRUE(WaitUntil([&] { return KeyCount("up 27") == 1; }, 3000)) << folder_.Read("standin.log");
+    RunXdotool("click 1");
+    ASSERT_TRUE(WaitUntil([&] { return KeyCount("up 13") == 1; }, 3000)) << folder_.Read("standin.log");
+    const std::vector<std::string> lines = Log();
+    const auto escape = std::find(lines.begin(), lines.end(), "down 27");
+    const auto enter = std::find(lines.begin(), lines.end(), "down 13");
+    ASSERT_NE(escape, lines.end());
+    ASSERT_NE(enter, lines.end());
+    EXPECT_EQ(*(escape + 1), "up 27");
+    EXPECT_EQ(*(enter + 1), "up 13");
+    EXPECT_LT(escape, enter);
+    EXPECT_EQ(KeyCount("down 13"), 1u);
+    EXPECT_EQ(KeyCount("down 27"), 1u);
+    for (const char* arrow : {"down 37", "down 38", "down 39", "down 40"})
+        EXPECT_EQ(KeyCount(arrow), 0u) << arrow;
+    EndGame();
+}
+
+TEST_F(LauncherTest, EndingReleasesTheArrowTheGameLeftDown) {
+    PropertyBag bag;
+    bag.Write("Maus", std::string("00010012"));  // down only, a dead zone of 12 pixels
+    bag.Write("Title", std::string(kTitle));
+    Install(&bag);
+    StartLauncher();
+    WaitForGame();
+    // A second window takes the keyboard, to see the keys that come after the game.
+    testing::TempFolder witnessFolder;
+    ASSERT_TRUE(CreateNewFile(witnessFolder.File("Zeuge.exe"),
+                              FileBytes(WindowsPath(QM_STANDIN_GAME))));
+    witnessFolder.Write("Zeuge.ini", "[RPG_RT]\r\nGameTitle=Zeuge\r\nTimeLimit=60\r\n");
+    JobProcess witness;
+    ASSERT_TRUE(witness.Start(Widen(witnessFolder.File("Zeuge.exe"))));
+    HWND witnessWindow = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (witnessWindow = FindWindowA(nullptr, "Zeuge")); }));
+    SetForegroundWindow(witnessWindow);
+
+    RunXdotool("mousemove 20 100");
+    RunXdotool("mousemove 20 150");
+    // Creeping sideways inside the dead zone keeps "down" in force: each tick presses it
+    // again and never releases it.
+    std::string creep;
+    for (int x = 21; x < 180; ++x) creep += " mousemove " + std::to_string(x) + " 150 sleep 0.015";
+    Xdotool creeping(creep);
+    auto witnessLog = [&] { return witnessFolder.Read("standin.log"); };
+    ASSERT_TRUE(WaitUntil([&] { return witnessLog().find("down 40") != std::string::npos; }, 3000))
+        << witnessLog();
+    EndGame();
+    // Once, all four, in the order of a release.
+    const std::string releases = "down 40\r\nup 37\r\nup 39\r\nup 38\r\nup 40\r\n";
+    EXPECT_TRUE(WaitUntil([&] {
+        const std::string log = witnessLog();
+        return log.size() >= releases.size() &&
+               log.compare(log.size() - releases.size(), releases.size(), releases) == 0;
+    }, 2000)) << witnessLog();
+    witnessFolder.Write("standin.quit", "");
+    EXPECT_TRUE(witness.WaitForExit(5000));
+}
+
+TEST_F(LauncherTest, TellsInGermanWhichFileCouldNotBeStarted) {
+    PropertyBag bag;
+    bag.Write("Maus", std::string("1111116"));
+    bag.Write("Title", std::string(kTitle));
+    Install(&bag, false);
+    StartLauncher();
+    HWND box = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (box = FindWindowW(L"#32770", L" Fehler")) != nullptr; }));
+    wchar_t text[1024] = {};
+    GetDlgItemTextW(box, 0xFFFF, text, 1024);
+    const std::string message = Narrow(text);
+    EXPECT_NE(message.find("konnte nicht gestartet werden"), std::string::npos) << message;
+    EXPECT_NE(message.find(folder_.File("RPG.res")), std::string::npos) << message;
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(launcher_.WaitForExit(5000));
+    EXPECT_EQ(launcher_.ExitCode(), 1u);
+}
+
+}  // namespace
+}  // namespace qm::launcher

@@ -1,0 +1,107 @@
+// The mouse translator: cursor motion becomes arrow keys, the left and right buttons
+// become Enter and Escape. Both ticks are pure: the host samples the cursor, queries the
+// buttons and carries out the actions they return.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "wizard/wizard_model.h"
+
+namespace qm::translator {
+
+// What the last sample made of the motion since the one before it.
+enum DirectionCode : int {
+    kNoDirection = 0,
+    kLeft = 1,
+    kRight = 2,
+    kUp = 3,
+    kDown = 4,
+    kStill = 5,  // the cursor stood exactly where it stood before
+};
+
+// Virtual-key codes and the key-up flag, as the system defines them.
+inline constexpr int kLeftKey = 37;
+inline constexpr int kUpKey = 38;
+inline constexpr int kRightKey = 39;
+inline constexpr int kDownKey = 40;
+inline constexpr int kEnterKey = 13;
+inline constexpr int kEscapeKey = 27;
+inline constexpr int kLeftButton = 1;
+inline constexpr int kRightButton = 2;
+inline constexpr unsigned kKeyUpFlag = 2;
+
+inline constexpr unsigned kTickMilliseconds = 50;
+// Enter and Escape are held this long, and the thread pauses as long after the release.
+inline constexpr unsigned kPressHoldMilliseconds = 25;
+inline constexpr unsigned kPressPauseMilliseconds = 25;
+inline constexpr int kRestoreShowCommand = 9;
+
+struct CursorPosition {
+    int x = 0;
+    int y = 0;
+    bool operator==(const CursorPosition&) const = default;
+};
+
+// The cursor is held inside this box on both axes; leaving it puts it back at the centre.
+inline constexpr int kBoxLow = 8;
+inline constexpr int kBoxHigh = 192;
+inline constexpr CursorPosition kRecentrePoint{100, 100};
+
+struct MouseSettings {
+    wizard::MouseFlags flags;  // a flag counts as on only when it is 1
+    int power = 6;             // the dead zone in pixels
+    bool operator==(const MouseSettings& other) const {
+        const wizard::MouseFlags& a = flags;
+        const wizard::MouseFlags& b = other.flags;
+        return a.enterOnLeft == b.enterOnLeft && a.escapeOnRight == b.escapeOnRight &&
+               a.moveUp == b.moveUp && a.moveDown == b.moveDown && a.moveLeft == b.moveLeft &&
+               a.moveRight == b.moveRight && power == other.power;
+    }
+};
+
+// The translator's whole state; a host starts it zeroed.
+struct MouseTranslator {
+    CursorPosition lastPosition;
+    int directionCode = kNoDirection;      // written only by SampleTick
+    int previousDirection = kNoDirection;  // the code ActionTick last acted on
+    bool operator==(const MouseTranslator&) const = default;
+};
+
+struct SampleResult {
+    MouseTranslator translator;
+    std::optional<CursorPosition> moveCursorTo;
+};
+SampleResult SampleTick(const MouseTranslator& translator, const MouseSettings& settings,
+                        CursorPosition cursor);
+
+struct Action {
+    enum class Kind {
+        KeyDown,
+        KeyUp,
+        // Enter or Escape for the game window: look it up again, restore it and, when it
+        // is there, hold the key and pause.
+        Press,
+    };
+    Kind kind;
+    int key;
+    bool operator==(const Action&) const = default;
+};
+using Actions = std::vector<Action>;
+
+// Asks whether a mouse button reads as pressed. Each query consumes the button's
+// pressed-since-the-last-query state, so ActionTick asks as rarely as it may.
+using ButtonQuery = std::function<bool(int button)>;
+
+struct ActionResult {
+    MouseTranslator translator;
+    Actions actions;
+};
+ActionResult ActionTick(const MouseTranslator& translator, const MouseSettings& settings,
+                        bool gameWindowFound, const ButtonQuery& buttonPressed);
+
+// Releases all four arrows: left, right, up, down.
+Actions con();
+
+}  // namespace qm::translator

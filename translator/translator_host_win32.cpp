@@ -1,0 +1,119 @@
+#include "translator/translator_host_win32.h"
+
+namespace qm::translator {
+namespace {
+
+constexpr wchar_t kWindowClass[] = L"QuillmarkTranslator";
+constexpr UINT_PTR kSampleTimer = 1;  // Timer1
+constexpr UINT_PTR kActionTimer = 2;  // Timer2
+
+static_assert(kKeyUpFlag == KEYEVENTF_KEYUP && kRestoreShowCommand == SW_RESTORE);
+static_assert(kLeftButton == VK_LBUTTON && kRightButton == VK_RBUTTON);
+
+void RegisterClassOnce(WNDPROC procedure) {
+    static const bool registered = [procedure] {
+        WNDCLASSEXW windowClass{};
+        windowClass.cbSize = sizeof(windowClass);
+        windowClass.lpfnWndProc = procedure;
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.lpszClassName = kWindowClass;
+        return RegisterClassExW(&windowClass) != 0;
+    }();
+    (void)registered;
+}
+
+void SendKey(int key, DWORD flags) {
+    keybd_event(static_cast<BYTE>(key), 0, flags, 0);
+}
+
+}  // namespace
+
+TranslatorHost::TranslatorHost(TranslatorSources sources) : sources_(std::move(sources)) {}
+
+TranslatorHost::~TranslatorHost() {
+    Stop();
+    if (window_) DestroyWindow(window_);
+}
+
+bool TranslatorHost::Start() {
+    if (running_) return true;
+    if (!window_) {
+        RegisterClassOnce(&Procedure);
+        window_ = CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                  GetModuleHandleW(nullptr), this);
+        if (!window_) return false;
+    }
+    translator_ = {};
+    SetTimer(window_, kSampleTimer, kTickMilliseconds, nullptr);
+    SetTimer(window_, kActionTimer, kTickMilliseconds, nullptr);
+    running_ = true;
+    return true;
+}
+
+void TranslatorHost::Stop() {
+    if (!running_) return;
+    KillTimer(window_, kSampleTimer);
+    KillTimer(window_, kActionTimer);
+    running_ = false;
+    Execute(con());
+}
+
+LRESULT CALLBACK TranslatorHost::Procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTW*>(l);
+        SetWindowLongPtrW(window, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<TranslatorHost*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (message == WM_TIMER && self && self->running_) {
+        if (w == kSampleTimer) self->Sample();
+        if (w == kActionTimer) self->Act();
+        return 0;
+    }
+    return DefWindowProcW(window, message, w, l);
+}
+
+void TranslatorHost::Sample() {
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    const SampleResult result =
+        SampleTick(translator_, sources_.settings(), {static_cast<int>(cursor.x),
+                                                      static_cast<int>(cursor.y)});
+    translator_ = result.translator;
+    if (result.moveCursorTo) SetCursorPos(result.moveCursorTo->x, result.moveCursorTo->y);
+}
+
+void TranslatorHost::Act() {
+    const ActionResult result =
+        ActionTick(translator_, sources_.settings(), FindGameWindow() != nullptr,
+                   [](int button) { return GetAsyncKeyState(button) != 0; });
+    translator_ = result.translator;
+    Execute(result.actions);
+}
+
+void TranslatorHost::Execute(const Actions& actions) {
+    for (const Action& action : actions) {
+        switch (action.kind) {
+            case Action::Kind::KeyDown: SendKey(action.key, 0); break;
+            case Action::Kind::KeyUp: SendKey(action.key, KEYEVENTF_KEYUP); break;
+            case Action::Kind::Press: Press(action.key); break;
+        }
+    }
+}
+
+// Enter and Esc: the window may have gone since the tick looked; then nothing is sent.
+void TranslatorHost::Press(int key) {
+    const HWND game = FindGameWindow();
+    ShowWindow(game, SW_RESTORE);
+    if (!game) return;
+    SendKey(key, 0);
+    Sleep(kPressHoldMilliseconds);
+    SendKey(key, KEYEVENTF_KEYUP);
+    Sleep(kPressPauseMilliseconds);
+}
+
+HWND TranslatorHost::FindGameWindow() const {
+    return FindWindowA(nullptr, sources_.title().c_str());
+}
+
+}  // namespace qm::translator

@@ -1,0 +1,49 @@
+// Runs the mouse translator on the user-interface thread: two 50 ms timers, one for each
+// tick, and the system calls that carry out what the ticks ask for. The Launcher hosts it
+// while the game runs, and so does the wizard's test run.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/windows.h"
+#include "translator/mouse_translator.h"
+
+namespace qm::translator {
+
+struct TranslatorSources {
+    // Read at every tick, so a host may change them while the translator runs.
+    std::function<MouseSettings()> settings;
+    // The game window's caption as raw bytes in the system's code page, read at every
+    // lookup.
+    std::function<std::string()> title;
+};
+
+class TranslatorHost {
+public:
+    explicit TranslatorHost(TranslatorSources sources);
+    ~TranslatorHost();
+    TranslatorHost(const TranslatorHost&) = delete;
+    TranslatorHost& operator=(const TranslatorHost&) = delete;
+
+    // Starts both ticks together, from a zeroed translator.
+    bool Start();
+    // Stops both ticks and releases the four arrows, so that no arrow stays down.
+    void Stop();
+    bool running() const { return running_; }
+
+private:
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM w, LPARAM l);
+    void Sample();
+    void Act();
+    void Execute(const Actions& actions);
+    void Press(int key);
+    HWND FindGameWindow() const;
+
+    TranslatorSources sources_;
+    MouseTranslator translator_;
+    HWND window_ = nullptr;  // message-only: it carries the timers
+    bool running_ = false;
+};
+
+}  // namespace qm::translator
