@@ -6,8 +6,13 @@
 namespace qm::wizard {
 namespace {
 
-constexpr int kOuterWidth = 4005;
-constexpr int kOuterHeight = 3360;
+// The designed outer size, 4005 x 3360, counts the tool caption and the borders, so the
+// buttons would reach past the client area; the client area holds every control instead.
+constexpr int kClientWidth = 4065;
+constexpr int kClientHeight = 3390;
+
+constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+constexpr DWORD kExStyle = WS_EX_TOOLWINDOW;  // no button in the task bar
 
 void RegisterClassOnce() {
     static const bool registered = [] {
@@ -21,6 +26,33 @@ void RegisterClassOnce() {
         return RegisterClassExW(&windowClass) != 0;
     }();
     (void)registered;
+}
+
+// A small folder, drawn in the colours of the wizard's pictures; an open one for the
+// folders of the current path.
+void DrawFolderGlyph(HDC dc, const RECT& box, bool open) {
+    const int w = box.right - box.left;
+    const int h = box.bottom - box.top;
+    const int x = box.left;
+    const int y = box.top;
+    ui::GdiObject<HPEN> outline(CreatePen(PS_SOLID, 1, RGB(0xC9, 0x8A, 0x12)));
+    ui::GdiObject<HBRUSH> back(CreateSolidBrush(RGB(0xE0, 0x9E, 0x20)));
+    ui::GdiObject<HBRUSH> front(CreateSolidBrush(RGB(0xF2, 0xB1, 0x34)));
+    HGDIOBJ previousPen = SelectObject(dc, outline.get());
+    HGDIOBJ previousBrush = SelectObject(dc, back.get());
+    const POINT tab[] = {{x, y + h / 6}, {x + w * 2 / 5, y + h / 6}, {x + w / 2, y + h / 3},
+                         {x + w - 1, y + h / 3}, {x + w - 1, y + h - 2}, {x, y + h - 2}};
+    Polygon(dc, tab, static_cast<int>(std::size(tab)));
+    SelectObject(dc, front.get());
+    if (open) {
+        const POINT lid[] = {{x + w / 5, y + h / 2}, {x + w, y + h / 2},
+                             {x + w * 4 / 5, y + h - 2}, {x, y + h - 2}};
+        Polygon(dc, lid, static_cast<int>(std::size(lid)));
+    } else {
+        Rectangle(dc, x, y + h / 2 - 1, x + w, y + h - 1);
+    }
+    SelectObject(dc, previousBrush);
+    SelectObject(dc, previousPen);
 }
 
 }  // namespace
@@ -39,10 +71,12 @@ void ChooserWindow::Open() {
         return;
     }
     RegisterClassOnce();
-    window_ = CreateWindowExW(WS_EX_TOOLWINDOW, kChooserWindowClass, L"   Progetto-Selezione  ",
-                              WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0,
-                              scale_.px(kOuterWidth), scale_.px(kOuterHeight), nullptr, nullptr,
-                              GetModuleHandleW(nullptr), nullptr);
+    RECT frame{0, 0, scale_.px(kClientWidth), scale_.px(kClientHeight)};
+    AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
+    window_ = CreateWindowExW(kExStyle, kChooserWindowClass, L"   Progetto-Selezione  ", kStyle,
+                              0, 0, frame.right - frame.left, frame.bottom - frame.top, nullptr,
+                              nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (!window_) return;
     SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Procedure));
     ui::TopLevelWindowOpened();
@@ -66,9 +100,13 @@ void ChooserWindow::CreateControls() {
                               scale_);
     folders_ = ui::CreateChild(
         {.parent = window_, .windowClass = L"LISTBOX", .id = kDir1Id,
-         .style = LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER | WS_TABSTOP,
+         .style = LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS |
+                  WS_VSCROLL | WS_TABSTOP,
+         .exStyle = WS_EX_CLIENTEDGE,
          .place = {90, 360, 3855, 2565}},
         scale_);
+    tooltips_ = std::make_unique<ui::Tooltips>(window_);
+    tooltips_->Add(folders_, L"Wählen sie ihren Project-Ordner");
     ui::CreateChild({.parent = window_, .windowClass = L"BUTTON", .text = L"&OK",
                      .id = kCommand1Id, .style = BS_DEFPUSHBUTTON | WS_TABSTOP,
                      .place = {1440, 3000, 1215, 300}},
@@ -77,17 +115,6 @@ void ChooserWindow::CreateControls() {
                      .id = kCommand2Id, .style = BS_PUSHBUTTON | WS_TABSTOP,
                      .place = {2760, 3000, 1215, 300}},
                     scale_);
-    // The outer size counts the caption: the buttons must stay inside the client area.
-    RECT client{};
-    GetClientRect(window_, &client);
-    const int needed = scale_.px(3300);
-    if (client.bottom < needed) {
-        RECT frame{};
-        GetWindowRect(window_, &frame);
-        SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left,
-                     frame.bottom - frame.top + needed - client.bottom,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
 }
 
 void ChooserWindow::FillDrives() {
@@ -104,23 +131,51 @@ void ChooserWindow::FillDrives() {
 void ChooserWindow::FillFolders() {
     SendMessageW(folders_, WM_SETREDRAW, FALSE, 0);
     SendMessageW(folders_, LB_RESETCONTENT, 0, 0);
-    folderPaths_.clear();
+    folderLines_.clear();
     const std::vector<std::string> chain = FolderChain(chooser_->folder());
-    auto add = [&](const std::string& path, const std::string& label, std::size_t depth) {
-        const std::wstring line = std::wstring(depth * 3, L' ') + Widen(label);
-        SendMessageW(folders_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
-        folderPaths_.push_back(path);
+    auto add = [&](const std::string& path, const std::string& label, std::size_t depth,
+                   bool open) {
+        SendMessageW(folders_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Widen(label).c_str()));
+        folderLines_.push_back({path, depth, open});
     };
     for (std::size_t depth = 0; depth < chain.size(); ++depth) {
         const std::string& path = chain[depth];
         const std::size_t cut = path.find_last_of('\\', path.size() - 2);
-        add(path, depth == 0 ? path : path.substr(cut + 1), depth);
+        add(path, depth == 0 ? path : path.substr(cut + 1), depth, true);
     }
     SendMessageW(folders_, LB_SETCURSEL, chain.size() - 1, 0);
     for (const std::string& name : SubfolderNames(chooser_->folder()))
-        add(ChildFolder(chooser_->folder(), name), name, chain.size());
+        add(ChildFolder(chooser_->folder(), name), name, chain.size(), false);
     SendMessageW(folders_, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(folders_, nullptr, TRUE);
+}
+
+void ChooserWindow::OpenSelectedFolder() {
+    const LRESULT index = SendMessageW(folders_, LB_GETCURSEL, 0, 0);
+    if (index < 0 || static_cast<std::size_t>(index) >= folderLines_.size()) return;
+    chooser_->OpenFolder(folderLines_[static_cast<std::size_t>(index)].path);
+    FillFolders();
+}
+
+void ChooserWindow::DrawFolderLine(const DRAWITEMSTRUCT& item) const {
+    if (item.itemID >= folderLines_.size()) return;
+    const FolderLine& line = folderLines_[item.itemID];
+    HDC dc = item.hDC;
+    const bool selected = item.itemState & ODS_SELECTED;
+    FillRect(dc, &item.rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    const int height = item.rcItem.bottom - item.rcItem.top;
+    const int glyph = height - 4;
+    const int left = item.rcItem.left + 2 + static_cast<int>(line.depth) * glyph * 2 / 3;
+    DrawFolderGlyph(dc, {left, item.rcItem.top + 2, left + glyph, item.rcItem.top + 2 + glyph},
+                    line.open);
+    const std::wstring text = ui::GetListText(folders_, item.itemID);
+    RECT textBox = item.rcItem;
+    textBox.left = left + glyph + glyph / 3;
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &textBox,
+              DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+    if (item.itemState & ODS_FOCUS) DrawFocusRect(dc, &item.rcItem);
 }
 
 LRESULT CALLBACK ChooserWindow::Procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
@@ -134,6 +189,20 @@ LRESULT ChooserWindow::Handle(HWND window, UINT message, WPARAM w, LPARAM l) {
         case WM_COMMAND:
             OnCommand(LOWORD(w), HIWORD(w));
             return 0;
+        case WM_MEASUREITEM: {
+            auto& item = *reinterpret_cast<MEASUREITEMSTRUCT*>(l);
+            HDC dc = GetDC(window);
+            HGDIOBJ previous = SelectObject(dc, ui::DialogFont());
+            TEXTMETRICW metrics{};
+            GetTextMetricsW(dc, &metrics);
+            SelectObject(dc, previous);
+            ReleaseDC(window, dc);
+            item.itemHeight = static_cast<UINT>(metrics.tmHeight + metrics.tmHeight / 3);
+            return TRUE;
+        }
+        case WM_DRAWITEM:
+            DrawFolderLine(*reinterpret_cast<const DRAWITEMSTRUCT*>(l));
+            return TRUE;
         case WM_SETCURSOR:
             wizard_.PointerOverBrowsePanel();
             changed_();
@@ -144,6 +213,7 @@ LRESULT ChooserWindow::Handle(HWND window, UINT message, WPARAM w, LPARAM l) {
             return 0;
         case WM_NCDESTROY:
             window_ = nullptr;
+            tooltips_.reset();
             ui::TopLevelWindowClosed();
             break;
     }
@@ -160,11 +230,11 @@ void ChooserWindow::OnCommand(int id, int notification) {
         FillDrives();
         FillFolders();
     } else if (id == kDir1Id && notification == LBN_DBLCLK) {
-        const LRESULT index = SendMessageW(folders_, LB_GETCURSEL, 0, 0);
-        if (index >= 0 && static_cast<std::size_t>(index) < folderPaths_.size()) {
-            chooser_->OpenFolder(folderPaths_[static_cast<std::size_t>(index)]);
-            FillFolders();
-        }
+        OpenSelectedFolder();
+    } else if (id == IDOK && GetFocus() == folders_ &&
+               SendMessageW(folders_, LB_GETCURSEL, 0, 0) !=
+                   static_cast<LRESULT>(FolderChain(chooser_->folder()).size() - 1)) {
+        OpenSelectedFolder();  // Enter on another folder of the list opens it
     } else if (id == kCommand1Id || id == IDOK) {
         chooser_->ClickOk();
     } else if (id == kCommand2Id || id == IDCANCEL) {

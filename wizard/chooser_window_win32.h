@@ -30,6 +30,8 @@ private:
     void OnCommand(int id, int notification);
     void FillDrives();
     void FillFolders();
+    void OpenSelectedFolder();
+    void DrawFolderLine(const DRAWITEMSTRUCT& item) const;
     void AfterEvent();
 
     WizardModel& wizard_;
@@ -41,7 +43,14 @@ private:
     HWND window_ = nullptr;
     HWND drives_ = nullptr;
     HWND folders_ = nullptr;
-    std::vector<std::string> folderPaths_;  // the path behind each line of the folder list
+    std::unique_ptr<ui::Tooltips> tooltips_;
+    // Each line of the folder list: the folder behind it and how deep it stands.
+    struct FolderLine {
+        std::string path;
+        std::size_t depth;
+        bool open;  // the current folder and the ones above it
+    };
+    std::vector<FolderLine> folderLines_;
 };
 
 }  // namespace qm::wizard

@@ -1,5 +1,6 @@
-// The wizard window's controls whose live state any rule reads or changes. The names
-// are the controls' identities, in the model and on screen alike.
+// The wizard window's controls: first those whose live state a rule reads or changes,
+// then the ones that only carry the layout. The names are the controls' identities, in
+// the model and on screen alike.
 #pragma once
 
 #include <array>
@@ -19,7 +20,14 @@ namespace qm::wizard {
     X(HScroll1)                                                                          \
     X(Image4) X(Image6) X(Image7) X(Image8) X(Image9) X(Image10) X(Image11) X(Image12)   \
     X(Image99)                                                                           \
-    X(Label12) X(Label15) X(Label17) X(Label19) X(Label23)
+    X(Label12) X(Label15) X(Label17) X(Label19) X(Label23)                               \
+    X(Label1) X(Label2) X(Label3) X(Label4) X(Label5) X(Label6) X(Label7) X(Label8)      \
+    X(Label9) X(Label10) X(Label11) X(Label14) X(Label16) X(Label18) X(Label20)          \
+    X(Label21) X(Label22) X(Label24)                                                     \
+    X(Frame5) X(Frame6) X(Frame7) X(Frame8) X(Frame11) X(Frame12) X(Frame13)             \
+    X(Picture1) X(Picture2) X(Picture3) X(Picture4) X(Picture5) X(Picture10)             \
+    X(Picture11) X(Picture12) X(Picture13) X(Picture14) X(Picture15)                     \
+    X(Image1) X(Image2) X(Image3) X(Image5) X(Line1) X(titel)
 
 enum class Control : int {
 #define QM_ENUM_ENTRY(name) name,

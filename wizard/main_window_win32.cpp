@@ -1,11 +1,61 @@
 #include "wizard/main_window_win32.h"
 
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "platform/text_win32.h"
+#include "resources/wizard_resources.h"
 #include "wizard/control_ids.h"
 
 namespace qm::wizard {
+
+enum class Kind {
+    Page,         // one step's page: a frame on the window's own face
+    Frame,        // a white frame with a caption
+    Panel,        // a white picture box holding other controls (or only its picture)
+    Label,
+    ClickLabel,   // a label that acts as a button
+    Button,
+    CheckBox,
+    OptionButton,
+    TextBox,
+    ScrollBar,
+    Picture,
+    Line,
+};
+
+// One control as designed: where it lives, what it is and says, how it looks.
+struct ControlDesign {
+    Control control;
+    std::optional<Control> parent;  // none: directly on the window
+    Kind kind;
+    ui::Twips place;
+    const wchar_t* caption = L"";
+    const wchar_t* tooltip = nullptr;
+    DWORD style = 0;  // alignment, the first option of a group
+    bool tahoma = false;
+    bool border = false;
+    std::optional<COLORREF> textColour;  // otherwise the model's
+    int picture = 0;                     // a bitmap resource
+
+    ControlDesign Tahoma() const { return With(&ControlDesign::tahoma, true); }
+    ControlDesign Bordered() const { return With(&ControlDesign::border, true); }
+    ControlDesign Styled(DWORD extra) const { return With(&ControlDesign::style, extra); }
+    ControlDesign Coloured(COLORREF colour) const {
+        return With(&ControlDesign::textColour, std::optional<COLORREF>(colour));
+    }
+    ControlDesign Showing(int bitmap) const { return With(&ControlDesign::picture, bitmap); }
+
+private:
+    template <typename Field, typename Value>
+    ControlDesign With(Field ControlDesign::*field, Value value) const {
+        ControlDesign changed = *this;
+        changed.*field = value;
+        return changed;
+    }
+};
+
 namespace {
 
 // The designed outer size, 7920 x 5040, leaves the button row below the client area
@@ -13,53 +63,224 @@ namespace {
 constexpr int kClientWidth = 7935;
 constexpr int kClientHeight = 5100;
 
-// One control of the window as designed: where it lives, what it is, what it says.
-struct ControlDesign {
-    Control control;
-    Control page;  // Frame1 .. Frame10; the window itself for the three buttons
-    const wchar_t* windowClass;
-    const wchar_t* caption;
-    DWORD style;
-    ui::Twips place;
-    bool tahoma = false;
-};
-
 // Fixed border, a close box, neither minimise nor maximise.
-constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
+constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 
-constexpr Control kOnWindow = Control::exit;  // marks controls that belong to no page
+constexpr int kPowerMinimum = 0;
+constexpr int kPowerMaximum = 12;
 
+constexpr ui::Twips kPagePlace{120, 120, 7695, 4455};
+constexpr ui::Twips kPreviewPlace{120, 240, 1335, 1095};
+
+constexpr COLORREF kDarkGrey = RGB(64, 64, 64);
+constexpr COLORREF kDarkBlue = RGB(0, 0, 128);
+
+// The texts that live in the model rather than in the design.
+constexpr std::array kModelTexts = {Control::path, Control::maintitel, Control::Status,
+                                    Control::tol};
+
+using C = Control;
+using D = ControlDesign;
+
+// Within each container the rows run from the top of the z-order down, which is also
+// the order of the Tab key. Pictures lie above the labels beside them, and labels
+// whose boxes overlap a neighbour lie beneath it, so no box hides another's text.
 const std::vector<ControlDesign>& Designs() {
     static const std::vector<ControlDesign> designs = {
-        {Control::Frame1, Control::Frame1, L"BUTTON", L"  Installazione di Quillmark  ",
-         BS_GROUPBOX, {120, 120, 7695, 4455}, true},
-        {Control::browse, Control::Frame1, L"STATIC", L"Browse",
-         SS_CENTER | SS_NOTIFY | WS_BORDER, {3000 + 2880, 480 + 2880, 975, 255}},
-        {Control::path, Control::Frame1, L"STATIC", L"", SS_LEFT | SS_NOPREFIX,
-         {120 + 240, 120 + 3960, 7215, 375}, true},
-        {Control::Frame2, Control::Frame2, L"BUTTON", L"  Passo 2: Config. Mouse    ",
-         BS_GROUPBOX, {120, 120, 7695, 4455}},
-        {Control::maintitel, Control::Frame2, L"STATIC", L"", SS_CENTER | SS_NOPREFIX,
-         {240 + 120, 360 + 3720, 3255, 255}},
-        {Control::Frame3, Control::Frame3, L"BUTTON", L" Passo 3: Potere Mouse ", BS_GROUPBOX,
-         {120, 120, 7695, 4455}},
-        {Control::Frame4, Control::Frame4, L"BUTTON", L" Passo 4: Opzioni Menù ", BS_GROUPBOX,
-         {120, 120, 7695, 4455}},
-        {Control::Frame9, Control::Frame9, L"BUTTON", L"Passo 5: Start Logo ", BS_GROUPBOX,
-         {120, 120, 7695, 4455}},
-        {Control::Frame10, Control::Frame10, L"BUTTON", L" Passo 6: Fine del Wizard",
-         BS_GROUPBOX, {120, 120, 7695, 4455}},
-        {Control::back, kOnWindow, L"BUTTON", L"&Indiet", BS_PUSHBUTTON | WS_TABSTOP,
-         {4080, 4680, 1095, 300}},
-        {Control::forw, kOnWindow, L"BUTTON", L"&Avanti", BS_DEFPUSHBUTTON | WS_TABSTOP,
-         {5280, 4680, 1215, 300}},
-        {Control::exit, kOnWindow, L"BUTTON", L"&Esci", BS_PUSHBUTTON | WS_TABSTOP,
-         {6600, 4680, 1215, 300}},
+        // Page 1: the project folder.
+        D{C::Frame1, {}, Kind::Page, kPagePlace, L"  Installazione di Quillmark  "}.Tahoma(),
+        D{C::Picture2, C::Frame1, Kind::Panel, {3000, 480, 4455, 3375}},
+        D{C::browse, C::Picture2, Kind::ClickLabel, {2880, 2880, 975, 255}, L"Browse",
+         L"Selezione del Progetto "}.Bordered(),
+        D{C::Label2, C::Picture2, Kind::Label, {120, 120, 4215, 615},
+         L"Quillmark cambia il menù del titolo, aggiunge un logo di avvio sul desktop "
+         L"e porta il mouse nel tuo gioco."},
+        D{C::Label3, C::Picture2, Kind::Label, {120, 840, 4095, 735},
+         L"Nota: la patch è stata provata con le versioni 4.0 e 1.5.1 del runtime "
+         L"di RPG Maker 2000."}.Styled(SS_RIGHT),
+        D{C::Label4, C::Picture2, Kind::Label, {240, 1560, 3855, 975},
+         L"Benvenuto!\nQuesto wizard ti guida in sei passi: scegli la cartella del tuo "
+         L"progetto, poi premi «Avanti»."}.Styled(SS_CENTER),
+        D{C::Label5, C::Picture2, Kind::Label, {120, 2880, 2655, 375},
+         L"Selezionare la cartella del progetto:"},
+        D{C::Picture1, C::Frame1, Kind::Panel, {240, 480, 2655, 3375}}.Showing(QM_BITMAP_WELCOME),
+        D{C::path, C::Frame1, Kind::Label, {240, 3960, 7215, 375}}.Styled(SS_EDITCONTROL).Tahoma(),
+
+        // Page 2: mouse buttons and directions.
+        D{C::Frame2, {}, Kind::Page, kPagePlace, L"  Passo 2: Config. Mouse    "},
+        D{C::Picture3, C::Frame2, Kind::Panel, {120, 240, 7455, 4095}}.Showing(QM_BITMAP_MOUSE),
+        D{C::Check1, C::Picture3, Kind::CheckBox, {4440, 480, 3015, 255},
+         L"Tasto Sinistro                 (Invio)"},
+        D{C::Check2, C::Picture3, Kind::CheckBox, {4440, 840, 3015, 255},
+         L"Tasto Destro                 (Esc)   "},
+        D{C::Check3, C::Picture3, Kind::CheckBox, {4440, 1200, 3015, 255},
+         L"Nothing                            (O, U)"},
+        D{C::Check4, C::Picture3, Kind::CheckBox, {4440, 1920, 735, 375}, L"  Su"},
+        D{C::Check5, C::Picture3, Kind::CheckBox, {4440, 2280, 735, 375}, L"  Giù"},
+        D{C::Check6, C::Picture3, Kind::CheckBox, {4440, 2640, 735, 375}, L"  Sx "},
+        D{C::Check7, C::Picture3, Kind::CheckBox, {4440, 3000, 855, 375}, L"  Dx  "},
+        D{C::Check8, C::Picture3, Kind::CheckBox, {4440, 3720, 2535, 255},
+         L"Non inserire il Mouse     "},
+        D{C::Label6, C::Picture3, Kind::Label, {4440, 120, 1935, 255}, L"Selezione Tasti Mouse:"},
+        D{C::Label7, C::Picture3, Kind::Label, {4440, 1680, 2055, 255}, L"Direzioni Mouse:      "},
+        D{C::maintitel, C::Picture3, Kind::Label, {120, 3720, 3255, 255}}.Styled(SS_CENTER),
+        D{C::titel, C::Frame2, Kind::Label, {120, 480, 2175, 255}}.Styled(SS_CENTER),
+
+        // Page 3: the mouse power and the test run.
+        D{C::Frame3, {}, Kind::Page, kPagePlace, L" Passo 3: Potere Mouse "},
+        D{C::Picture4, C::Frame3, Kind::Panel, {120, 240, 7455, 2175}},
+        D{C::Image1, C::Picture4, Kind::Picture, {5640, 600, 1845, 1425}}.Showing(QM_BITMAP_POWER),
+        D{C::Line1, C::Picture4, Kind::Line, {120, 360, 7080, 30}},
+        D{C::tol, C::Picture4, Kind::TextBox, {840, 1440, 495, 195}},
+        D{C::HScroll1, C::Picture4, Kind::ScrollBar, {120, 1800, 5415, 255}},
+        D{C::Label9, C::Picture4, Kind::Label, {120, 480, 6375, 855},
+         L"L'indice di potere decide quanto è sensibile il mouse:\n"
+         L"è la distanza in pixel che il puntatore percorre prima\n"
+         L"che il gioco riceva una freccia. Il valore di default è 6."},
+        D{C::Label10, C::Picture4, Kind::Label, {120, 1440, 855, 255}, L" Potere: "},
+        D{C::Label8, C::Picture4, Kind::Label, {120, 120, 7335, 495},
+         L"Con la barra scegli la sensibilità del mouse: il valore consigliato è 6."},
+        D{C::Picture10, C::Frame3, Kind::Panel, {120, 2520, 7455, 1815}},
+        D{C::Label12, C::Picture10, Kind::ClickLabel, {6000, 1200, 1215, 255}, L"Test Game"}.Bordered().Coloured(kDarkGrey),
+        D{C::Image2, C::Picture10, Kind::Picture, {-1320, 0, 3720, 6000}}.Showing(QM_BITMAP_TEST_RUN),
+        D{C::Label11, C::Picture10, Kind::Label, {1440, 120, 5895, 855},
+         L"Con «Test Game» provi subito la sensibilità del mouse.\n"
+         L"Nella prova le altre opzioni scelte\npotrebbero non valere."}.Styled(SS_RIGHT),
+
+        // Page 4: the title-menu options, each with its two previews.
+        D{C::Frame4, {}, Kind::Page, kPagePlace, L" Passo 4: Opzioni Menù "},
+        D{C::Picture5, C::Frame4, Kind::Panel, {120, 240, 7455, 4095}},
+        D{C::Frame5, C::Picture5, Kind::Frame, {120, 600, 3375, 1455}, L"Menù:"},
+        D{C::Option2, C::Frame5, Kind::OptionButton, {1680, 480, 975, 255}, L"Sotto"}.Styled(WS_GROUP),
+        D{C::Option1, C::Frame5, Kind::OptionButton, {1680, 840, 1095, 255}, L"Al centro   "},
+        D{C::Image12, C::Frame5, Kind::Picture, kPreviewPlace}.Bordered().Showing(QM_BITMAP_MENU_BOTTOM),
+        D{C::Image11, C::Frame5, Kind::Picture, kPreviewPlace}.Bordered().Showing(QM_BITMAP_MENU_CENTRED),
+        D{C::Frame6, C::Picture5, Kind::Frame, {3600, 600, 3735, 1455}, L"Scelte: "},
+        D{C::Option4, C::Frame6, Kind::OptionButton, {1680, 480, 1695, 255}, L"Non Scambiare    "}.Styled(WS_GROUP),
+        D{C::Option3, C::Frame6, Kind::OptionButton, {1680, 720, 1935, 495},
+         L"Scambiare Load con Exit  "},
+        D{C::Image99, C::Frame6, Kind::Picture, kPreviewPlace}.Bordered().Showing(QM_BITMAP_ORDER_NORMAL),
+        D{C::Image10, C::Frame6, Kind::Picture, kPreviewPlace}.Bordered().Showing(QM_BITMAP_ORDER_SWAPPED),
+        D{C::Frame7, C::Picture5, Kind::Frame, {120, 2160, 3375, 1455}, L"Logo: "},
+        D{C::Option5, C::Frame7, Kind::OptionButton, {1680, 480, 1575, 255}, L"Tutte le 3 img "}.Styled(WS_GROUP),
+        D{C::Option8, C::Frame7, Kind::OptionButton, {1680, 840, 1455, 195}, L"Saltare     ",
+         L"Logos erscheinen im Ladescreen nach dem man Escape drückt"},
+        D{C::Image9, C::Frame7, Kind::Picture, kPreviewPlace}.Bordered().Showing(QM_BITMAP_LOGOS_SHOWN),
+        D{C::Image8, C::Frame7, Kind::Picture, kPreviewPlace}.Bordered().Showing(QM_BITMAP_LOGOS_SKIPPED),
+        D{C::Frame8, C::Picture5, Kind::Frame, {3600, 2160, 3735, 1455}, L"Load: "},
+        D{C::Frame13, C::Frame8, Kind::Panel, {1560, 120, 2055, 1215}},
+        D{C::Option13, C::Frame13, Kind::OptionButton, {120, 360, 1335, 255}, L"Normal"}.Styled(WS_GROUP),
+        D{C::Option12, C::Frame13, Kind::OptionButton, {120, 720, 2055, 255},
+         L"Load come lo Start    "},
+        D{C::Image6, C::Frame8, Kind::Picture, kPreviewPlace}.Bordered().Showing(QM_BITMAP_START_TITLE),
+        D{C::Image7, C::Frame8, Kind::Picture, kPreviewPlace}.Bordered().Showing(QM_BITMAP_START_LOAD),
+        D{C::Label15, C::Picture5, Kind::ClickLabel, {120, 3720, 1935, 255},
+         L"  Opzioni di Default  "}.Bordered(),
+        D{C::Check11, C::Picture5, Kind::CheckBox, {5040, 3720, 2295, 255},
+         L"Nessuna opzione Menù    "},
+        D{C::Label14, C::Picture5, Kind::Label, {120, 120, 7215, 735},
+         L"Qui scegli come si comporta il menù del titolo del runtime. "
+         L"Ogni immagine mostra l'effetto della scelta."},
+
+        // Page 5: the start logo.
+        D{C::Frame9, {}, Kind::Page, kPagePlace, L"Passo 5: Start Logo "},
+        D{C::Picture11, C::Frame9, Kind::Panel, {120, 240, 7455, 2175}},
+        D{C::Picture12, C::Picture11, Kind::Panel, {120, 240, 2295, 1455}},
+        D{C::Image4, C::Picture12, Kind::Picture, {0, 0, 2240, 1390}},
+        D{C::Label17, C::Picture11, Kind::ClickLabel, {120, 1800, 1095, 255}, L"scegli logo"}.Bordered(),
+        D{C::Check10, C::Picture11, Kind::CheckBox, {1560, 1750, 735, 375}, L"Bord"},
+        D{C::Label16, C::Picture11, Kind::Label, {2520, 240, 4695, 495},
+         L"Un logo di avvio è un'immagine che appare prima che parta il runtime del gioco."},
+        D{C::Label20, C::Picture11, Kind::Label, {2520, 840, 4815, 615},
+         L"L'immagine viene mostrata sul desktop come schermata di caricamento, "
+         L"prima che il gioco si avvii."}.Styled(SS_CENTER),
+        D{C::Picture13, C::Frame9, Kind::Panel, {120, 2520, 7455, 1815}},
+        D{C::Check9, C::Picture13, Kind::CheckBox, {120, 120, 1935, 375}, L"Nessun logo        "},
+        D{C::Label19, C::Picture13, Kind::ClickLabel, {120, 1440, 975, 255}, L"[ Start Game ]"},
+        D{C::Image3, C::Picture13, Kind::Picture, {5640, 360, 1785, 1410}}.Showing(QM_BITMAP_START_LOGO),
+        D{C::Label18, C::Picture13, Kind::Label, {120, 840, 4815, 495},
+         L"Puoi provare il logo qui sotto con «[ Start Game ]»."},
+
+        // Page 6: the install.
+        D{C::Frame10, {}, Kind::Page, kPagePlace, L" Passo 6: Fine del Wizard"},
+        D{C::Picture14, C::Frame10, Kind::Panel, {120, 240, 7455, 4095}},
+        D{C::Frame12, C::Picture14, Kind::Frame, {120, 120, 7095, 2295}, L"Installazione Finale:   "},
+        D{C::Label23, C::Frame12, Kind::ClickLabel, {120, 1320, 1215, 255},
+         L"[- Installazione -]"}.Coloured(kDarkBlue),
+        D{C::Picture15, C::Frame12, Kind::Panel, {0, 2040, 7095, 255}},
+        D{C::Image5, C::Frame12, Kind::Picture, {4560, 120, 2490, 3225}}.Showing(QM_BITMAP_INSTALL),
+        D{C::Label24, C::Frame12, Kind::Label, {120, 1800, 855, 255}, L"Status:"},
+        D{C::Status, C::Frame12, Kind::Label, {720, 1800, 4215, 255}},
+        D{C::Label22, C::Frame12, Kind::Label, {120, 360, 4575, 975},
+         L"Premi «[- Installazione -]» qui sotto\nper applicare al tuo progetto\n"
+         L"tutte le opzioni scelte."},
+        D{C::Frame11, C::Picture14, Kind::Frame, {120, 2520, 7095, 1455}, L"  Finale:  "},
+        D{C::Label21, C::Frame11, Kind::Label, {360, 240, 6495, 1095},
+         L"Grazie per aver usato Quillmark!\nBuon divertimento con il tuo gioco."}.Styled(SS_CENTER),
+
+        // Below the pages.
+        D{C::back, {}, Kind::Button, {4080, 4680, 1095, 300}, L"&Indiet", L"Schritt zurück"},
+        D{C::forw, {}, Kind::Button, {5280, 4680, 1215, 300}, L"&Avanti", L"Schritt weiter"}.Styled(BS_DEFPUSHBUTTON),
+        D{C::exit, {}, Kind::Button, {6600, 4680, 1215, 300}, L"&Esci", L"Programm beenden"},
+        D{C::Label1, {}, Kind::Label, {120, 4680, 3375, 255},
+         L"Quillmark · a cura del team Quillmark",
+         L"Quillmark: idea, codice e immagini del team Quillmark"},
     };
     return designs;
 }
 
-std::wstring LabelText(const WizardModel& model, Control control) {
+// Bottom to top, as the pages are stacked.
+constexpr std::array kPagesBottomUp = {C::Frame1, C::Frame2, C::Frame3,
+                                       C::Frame4, C::Frame9, C::Frame10};
+
+struct WindowClass {
+    const wchar_t* name;
+    DWORD style;
+};
+
+WindowClass ClassOf(Kind kind) {
+    switch (kind) {
+        case Kind::Label: return {L"STATIC", SS_NOPREFIX};
+        case Kind::Line: return {L"STATIC", SS_ETCHEDHORZ};
+        case Kind::ClickLabel: return {L"BUTTON", BS_OWNERDRAW | WS_TABSTOP};
+        case Kind::Button: return {L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP};
+        // Not the automatic kinds: the model decides what a click changes.
+        case Kind::CheckBox: return {L"BUTTON", BS_CHECKBOX | BS_MULTILINE | WS_TABSTOP};
+        case Kind::OptionButton: return {L"BUTTON", BS_RADIOBUTTON | BS_MULTILINE | WS_TABSTOP};
+        case Kind::TextBox: return {L"EDIT", ES_READONLY | ES_CENTER};
+        case Kind::ScrollBar: return {L"SCROLLBAR", SBS_HORZ | WS_TABSTOP};
+        default: return {nullptr, 0};  // our own containers and pictures
+    }
+}
+
+// A caption of one line that the system's font makes wider than its box would be cut
+// off: the box grows to the right to hold it.
+void FitCaption(HWND control, Kind kind) {
+    const std::wstring caption = ui::GetText(control);
+    if (caption.empty() || caption.find(L'\n') != std::wstring::npos) return;
+    RECT box{};
+    GetClientRect(control, &box);
+    HDC dc = GetDC(control);
+    HGDIOBJ previous =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SIZE text{};
+    GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &text);
+    SelectObject(dc, previous);
+    ReleaseDC(control, dc);
+    if (box.bottom >= 2 * metrics.tmHeight) return;  // room for a second line
+    int needed = text.cx + metrics.tmAveCharWidth;
+    if (kind == Kind::CheckBox || kind == Kind::OptionButton)
+        needed += GetSystemMetrics(SM_CXMENUCHECK) + metrics.tmAveCharWidth;
+    if (needed <= box.right) return;
+    RECT place{};
+    GetWindowRect(control, &place);
+    SetWindowPos(control, nullptr, 0, 0, needed, place.bottom - place.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+std::wstring TextOf(const WizardModel& model, Control control) {
     // The title is the ini's bytes in the system's code page; everything else is UTF-8.
     if (control == Control::maintitel) return WidenAnsi(model.GameTitle());
     return Widen(model[control].text);
@@ -67,11 +288,17 @@ std::wstring LabelText(const WizardModel& model, Control control) {
 
 void RegisterClassOnce() {
     static const bool registered = [] {
+        const HINSTANCE instance = GetModuleHandleW(nullptr);
         WNDCLASSEXW windowClass{};
         windowClass.cbSize = sizeof(windowClass);
         windowClass.lpfnWndProc = DefWindowProcW;
-        windowClass.hInstance = GetModuleHandleW(nullptr);
-        windowClass.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
+        windowClass.hInstance = instance;
+        windowClass.hIcon = static_cast<HICON>(
+            LoadImageW(instance, MAKEINTRESOURCEW(QM_ICON_QUILLMARK), IMAGE_ICON,
+                       GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
+        windowClass.hIconSm = static_cast<HICON>(
+            LoadImageW(instance, MAKEINTRESOURCEW(QM_ICON_QUILLMARK), IMAGE_ICON,
+                       GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
         windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
         windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
         windowClass.lpszClassName = kWizardWindowClass;
@@ -80,16 +307,31 @@ void RegisterClassOnce() {
     (void)registered;
 }
 
+bool Shown(HWND window) { return GetWindowLongPtrW(window, GWL_STYLE) & WS_VISIBLE; }
+
 }  // namespace
 
 MainWindow::MainWindow(WizardModel& model)
     : model_(model), chooser_(model, boxes_, [this] { Refresh(); }) {}
 
+HWND MainWindow::ControlWindow(Control control) const {
+    auto found = controls_.find(control);
+    return found == controls_.end() ? nullptr : found->second;
+}
+
+void MainWindow::OnClick(Control control, ClickAction action) {
+    clickActions_[control] = std::move(action);
+}
+
+void MainWindow::SetPicturePainter(Control picture, ui::Painter painter) {
+    if (HWND window = ControlWindow(picture)) ui::SetPicturePainter(window, painter);
+    painters_[picture] = std::move(painter);
+}
+
 bool MainWindow::Create(int showCommand) {
     RegisterClassOnce();
-    window_ = CreateWindowExW(0, kWizardWindowClass, L"Quillmark",
-                              kStyle, 0, 0, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr),
-                              nullptr);
+    window_ = CreateWindowExW(0, kWizardWindowClass, L"Quillmark", kStyle, 0, 0, 0, 0, nullptr,
+                              nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!window_) return false;
     RECT frame{0, 0, scale_.px(kClientWidth), scale_.px(kClientHeight)};
     AdjustWindowRectEx(&frame, kStyle, FALSE, 0);
@@ -99,28 +341,70 @@ bool MainWindow::Create(int showCommand) {
     SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Procedure));
     ui::TopLevelWindowOpened();
     boxes_.SetOwner(window_);
-    tahoma_ = ui::PointFont(L"Tahoma", 8.25, scale_);
+    tahoma_.reset(ui::PointFont(L"Tahoma", 8.25, scale_));
+    tooltips_ = std::make_unique<ui::Tooltips>(window_);
     CreateControls();
     model_.Load();
     Refresh();
     ui::CentreOnScreen(window_);
     ShowWindow(window_, showCommand);
+    KeepFocusOnTheSeenPage();
     return true;
 }
 
 void MainWindow::CreateControls() {
     for (const ControlDesign& design : Designs()) {
-        HWND child = ui::CreateChild({.parent = window_,
-                                      .windowClass = design.windowClass,
-                                      .text = design.caption,
-                                      .id = ControlId(design.control),
-                                      .style = design.style,
-                                      .place = design.place,
-                                      .font = design.tahoma ? tahoma_ : nullptr},
-                                     scale_);
+        HWND child = CreateControl(design);
         controls_[design.control] = child;
-        if (design.page != kOnWindow) pageOf_[child] = design.page;
+        designs_[design.control] = &design;
+        if (design.tooltip) tooltips_->Add(child, design.tooltip);
+        if (design.kind != Kind::Page && design.kind != Kind::Panel &&
+            design.kind != Kind::Frame && design.kind != Kind::Picture)
+            FitCaption(child, design.kind);
     }
+    SetScrollRange((*this).ControlWindow(Control::HScroll1), SB_CTL, kPowerMinimum, kPowerMaximum,
+                   FALSE);
+    for (const auto& [picture, painter] : painters_)
+        ui::SetPicturePainter(ControlWindow(picture), painter);
+    StackPages();
+}
+
+HWND MainWindow::CreateControl(const ControlDesign& design) {
+    const WindowClass windowClass = ClassOf(design.kind);
+    const ui::ChildSpec spec{
+        .parent = design.parent ? ControlWindow(*design.parent) : window_,
+        .windowClass = windowClass.name,
+        .text = design.caption,
+        .id = ControlId(design.control),
+        .style = windowClass.style | design.style | WS_CLIPSIBLINGS,
+        .place = design.place,
+        .font = design.tahoma ? tahoma_.get() : nullptr};
+    switch (design.kind) {
+        case Kind::Page:
+            return ui::CreatePanel(spec, scale_,
+                                   {.background = GetSysColor(COLOR_BTNFACE),
+                                    .framed = true,
+                                    .captionFont = spec.font});
+        case Kind::Frame:
+            return ui::CreatePanel(spec, scale_, {.framed = true, .captionFont = spec.font});
+        case Kind::Panel:
+            return ui::CreatePanel(spec, scale_,
+                                   {.picture = design.picture ? ui::LoadBitmapResource(design.picture)
+                                                              : nullptr});
+        case Kind::Picture:
+            return ui::CreatePicture(
+                spec, scale_, design.picture ? ui::LoadBitmapResource(design.picture) : nullptr);
+        default:
+            return ui::CreateChild(spec, scale_);
+    }
+}
+
+// The pages lie on top of each other in step order, the last step's uppermost, and
+// all above the button row (which also puts the page's controls first for Tab).
+void MainWindow::StackPages() {
+    for (Control page : kPagesBottomUp)
+        SetWindowPos(ControlWindow(page), HWND_TOP, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 bool MainWindow::TranslateDialogMessage(MSG& message) {
@@ -142,26 +426,26 @@ LRESULT MainWindow::Handle(HWND window, UINT message, WPARAM w, LPARAM l) {
                 OnCommand(static_cast<Control>(id - kFirstControlId), HIWORD(w));
             return 0;  // IDCANCEL from Esc lands here too and closes nothing
         }
-        case WM_SETCURSOR: {
-            const HWND under = reinterpret_cast<HWND>(w);
-            if (under == (*this)[Control::browse]) {
-                model_.PointerOverBrowse();
-            } else {
-                model_.PointerOverBrowsePanel();
-            }
-            Refresh();
+        case DM_GETDEFID:  // Enter means "Avanti"
+            return MAKELRESULT(ControlId(Control::forw), DC_HASDEFID);
+        case WM_HSCROLL:
+            if (reinterpret_cast<HWND>(l) == ControlWindow(Control::HScroll1))
+                OnScroll(LOWORD(w), static_cast<short>(HIWORD(w)));
+            return 0;
+        case WM_DRAWITEM:
+            DrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(l));
+            return TRUE;
+        case WM_SETCURSOR:
+            OnPointerOver(reinterpret_cast<HWND>(w));
             break;
-        }
-        case WM_CTLCOLORSTATIC: {
-            const HWND child = reinterpret_cast<HWND>(l);
-            if (child == (*this)[Control::browse]) {
-                HDC dc = reinterpret_cast<HDC>(w);
-                SetTextColor(dc, model_[Control::browse].textColour);
-                SetBkMode(dc, TRANSPARENT);
-                return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+        case WM_ACTIVATE:
+            if (LOWORD(w) == WA_INACTIVE) {
+                focus_ = GetFocus();
+            } else if (focus_ && IsChild(window_, focus_)) {
+                SetFocus(focus_);
+                return 0;
             }
             break;
-        }
         case WM_CLOSE:
             model_.Close();
             DestroyWindow(window);
@@ -175,38 +459,120 @@ LRESULT MainWindow::Handle(HWND window, UINT message, WPARAM w, LPARAM l) {
 }
 
 void MainWindow::OnCommand(Control control, int notification) {
-    if (notification != BN_CLICKED && notification != STN_CLICKED) return;
-    switch (control) {
+    if (notification != BN_CLICKED) return;
+    RunModelEvent(DesignOf(control));
+    if (auto action = clickActions_.find(control); action != clickActions_.end() && action->second)
+        action->second();
+    Refresh();
+}
+
+void MainWindow::RunModelEvent(const ControlDesign& design) {
+    switch (design.kind) {
+        case Kind::CheckBox: model_.ToggleCheck(design.control); return;
+        case Kind::OptionButton: model_.SelectOption(design.control); return;
+        default: break;
+    }
+    switch (design.control) {
         case Control::forw: model_.Forward(); break;
         case Control::back: model_.Back(); break;
-        case Control::exit: PostMessageW(window_, WM_CLOSE, 0, 0); return;
+        case Control::exit: PostMessageW(window_, WM_CLOSE, 0, 0); break;
         case Control::browse: chooser_.Open(); break;
         default: break;
+    }
+}
+
+void MainWindow::OnScroll(int request, int thumbPosition) {
+    const int power = model_.Power();
+    switch (request) {
+        case SB_LINELEFT:
+        case SB_PAGELEFT: model_.SetPower(power - 1); break;
+        case SB_LINERIGHT:
+        case SB_PAGERIGHT: model_.SetPower(power + 1); break;
+        case SB_LEFT: model_.SetPower(kPowerMinimum); break;
+        case SB_RIGHT: model_.SetPower(kPowerMaximum); break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: model_.SetPower(thumbPosition); break;
+        default: return;
     }
     Refresh();
 }
 
+// The labels on Picture2 are part of its surface, as far as the pointer goes.
+void MainWindow::OnPointerOver(HWND child) {
+    HWND panel = ControlWindow(Control::Picture2);
+    if (child == ControlWindow(Control::browse)) {
+        model_.PointerOverBrowse();
+    } else if (child == panel || GetParent(child) == panel) {
+        model_.PointerOverBrowsePanel();
+    } else {
+        return;
+    }
+    Refresh();
+}
+
+COLORREF MainWindow::TextColour(const ControlDesign& design) const {
+    return design.textColour.value_or(model_[design.control].textColour);
+}
+
+void MainWindow::DrawItem(const DRAWITEMSTRUCT& item) {
+    const int index = static_cast<int>(item.CtlID) - kFirstControlId;
+    if (item.CtlType != ODT_BUTTON || index < 0 || index >= static_cast<int>(kControlCount))
+        return;
+    const ControlDesign& design = DesignOf(static_cast<Control>(index));
+    ui::DrawLabelButton(item, TextColour(design), design.border);
+}
+
 void MainWindow::Refresh() {
     if (!window_) return;
-    const Control page = model_.VisiblePage();
-    std::uint32_t browseColour = 0;
-    for (const auto& [control, child] : controls_) {
-        const ControlState& state = model_[control];
-        auto onPage = pageOf_.find(child);
-        const bool visible = onPage == pageOf_.end() || onPage->second == page;
-        if (static_cast<bool>(IsWindowVisible(child)) != visible)
-            ShowWindow(child, visible ? SW_SHOWNA : SW_HIDE);
-        if (static_cast<bool>(IsWindowEnabled(child)) != state.enabled)
-            EnableWindow(child, state.enabled);
-        if (control == Control::path || control == Control::maintitel)
-            ui::SetText(child, LabelText(model_, control));
-        if (control == Control::browse) browseColour = state.textColour;
+    for (const ControlDesign& design : Designs()) RefreshControl(design);
+    KeepFocusOnTheSeenPage();
+}
+
+void MainWindow::RefreshControl(const ControlDesign& design) {
+    HWND child = ControlWindow(design.control);
+    const ControlState& state = model_[design.control];
+    // Only the page the user sees is shown at all, so Tab never reaches a covered one.
+    const bool visible =
+        design.kind == Kind::Page ? design.control == model_.VisiblePage() : state.visible;
+    if (Shown(child) != visible) ShowWindow(child, visible ? SW_SHOWNA : SW_HIDE);
+    if (static_cast<bool>(IsWindowEnabled(child)) != state.enabled) EnableWindow(child, state.enabled);
+    switch (design.kind) {
+        case Kind::CheckBox:
+        case Kind::OptionButton: {
+            const WPARAM check = state.value ? BST_CHECKED : BST_UNCHECKED;
+            if (static_cast<WPARAM>(SendMessageW(child, BM_GETCHECK, 0, 0)) != check)
+                SendMessageW(child, BM_SETCHECK, check, 0);
+            break;
+        }
+        case Kind::ScrollBar:
+            if (GetScrollPos(child, SB_CTL) != state.value) SetScrollPos(child, SB_CTL, state.value, TRUE);
+            break;
+        case Kind::Picture:
+            ui::SetPictureBorder(child, design.border || state.border);
+            break;
+        case Kind::ClickLabel: {
+            const COLORREF colour = TextColour(design);
+            auto shown = shownColours_.find(design.control);
+            if (shown == shownColours_.end() || shown->second != colour) {
+                shownColours_[design.control] = colour;
+                InvalidateRect(child, nullptr, FALSE);
+            }
+            break;
+        }
+        default:
+            break;
     }
-    static std::uint32_t shownBrowseColour = 0;
-    if (browseColour != shownBrowseColour) {
-        shownBrowseColour = browseColour;
-        InvalidateRect((*this)[Control::browse], nullptr, TRUE);
-    }
+    if (std::find(kModelTexts.begin(), kModelTexts.end(), design.control) != kModelTexts.end())
+        ui::SetText(child, TextOf(model_, design.control));
+}
+
+// A page change or a disabled button can take the focus away; it goes to the first
+// control of the page then, as in a dialog.
+void MainWindow::KeepFocusOnTheSeenPage() {
+    if (GetActiveWindow() != window_) return;
+    HWND focus = GetFocus();
+    if (focus && focus != window_ && IsWindowVisible(focus) && IsWindowEnabled(focus)) return;
+    if (HWND first = GetNextDlgTabItem(window_, nullptr, FALSE)) SetFocus(first);
 }
 
 }  // namespace qm::wizard

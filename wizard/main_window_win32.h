@@ -2,7 +2,9 @@
 // model; then the window redraws its controls from the model's state.
 #pragma once
 
+#include <functional>
 #include <map>
+#include <memory>
 
 #include "platform/message_box_win32.h"
 #include "platform/ui_win32.h"
@@ -11,30 +13,59 @@
 
 namespace qm::wizard {
 
+struct ControlDesign;
+
 class MainWindow {
 public:
+    using ClickAction = std::function<void()>;
+
     explicit MainWindow(WizardModel& model);
     bool Create(int showCommand);
     HWND window() const { return window_; }
+    HWND ControlWindow(Control control) const;
     // Keyboard navigation for the wizard and the chooser.
     bool TranslateDialogMessage(MSG& message);
+
+    // What a click on a control does beyond the model's own rule for it (the test run,
+    // the install, the logo chooser, ...). Bound by the parts that own that behaviour;
+    // a click runs the model's rule first, then the bound action, then the window
+    // redraws from the model. Nothing is bound by default.
+    void OnClick(Control control, ClickAction action);
+    // Draws the content of a picture that has no bitmap of its own (Image4).
+    void SetPicturePainter(Control picture, ui::Painter painter);
+    // Redraws every control from the model; an action that changes the model while it
+    // runs (a status text between pauses) calls it to show the change at once.
+    void Refresh();
 
 private:
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM w, LPARAM l);
     LRESULT Handle(HWND window, UINT message, WPARAM w, LPARAM l);
     void CreateControls();
+    HWND CreateControl(const ControlDesign& design);
+    void StackPages();
     void OnCommand(Control control, int notification);
-    void Refresh();
-    HWND operator[](Control control) const { return controls_.at(control); }
+    void RunModelEvent(const ControlDesign& design);
+    void OnScroll(int request, int thumbPosition);
+    void OnPointerOver(HWND child);
+    void DrawItem(const DRAWITEMSTRUCT& item);
+    COLORREF TextColour(const ControlDesign& design) const;
+    void RefreshControl(const ControlDesign& design);
+    void KeepFocusOnTheSeenPage();
+    const ControlDesign& DesignOf(Control control) const { return *designs_.at(control); }
 
     WizardModel& model_;
     Win32MessageBoxes boxes_;
     ChooserWindow chooser_;
     ui::Scale scale_;
-    HFONT tahoma_ = nullptr;
+    ui::GdiObject<HFONT> tahoma_;
+    std::unique_ptr<ui::Tooltips> tooltips_;
     HWND window_ = nullptr;
+    HWND focus_ = nullptr;  // given back when the window is activated again
     std::map<Control, HWND> controls_;
-    std::map<HWND, Control> pageOf_;  // every control that lives on a page
+    std::map<Control, const ControlDesign*> designs_;
+    std::map<Control, COLORREF> shownColours_;
+    std::map<Control, ClickAction> clickActions_;
+    std::map<Control, ui::Painter> painters_;
 };
 
 }  // namespace qm::wizard

@@ -51,24 +51,57 @@ HWND ShownWindow(const wchar_t* windowClass) {
     return window && IsWindowVisible(window) ? window : nullptr;
 }
 
-// The project folder a chooser opens at first; made anew for each test.
-class DefaultProject {
+struct Search {
+    int id;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK MatchId(HWND window, LPARAM search) {
+    auto* wanted = reinterpret_cast<Search*>(search);
+    if (GetDlgCtrlID(window) != wanted->id) return TRUE;
+    wanted->found = window;
+    return FALSE;
+}
+
+// A control anywhere inside a window: the pages hold panels that hold controls.
+HWND Descendant(HWND window, int id) {
+    Search search{id};
+    EnumChildWindows(window, &MatchId, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+void WriteProject(const std::string& folder, const std::vector<std::string>& files) {
+    for (const std::string& name : files) {
+        const std::string content =
+            name == "RPG_RT.ini" ? "[RPG_RT]\r\nGameTitle=Testspiel\r\n" : "runtime";
+        CreateNewFile(folder + "\\" + name, Bytes(content.begin(), content.end()));
+    }
+}
+
+// A project folder at a fixed place, made anew for each test and removed after it.
+class ProjectAt {
 public:
-    explicit DefaultProject(const std::vector<std::string>& files) {
+    ProjectAt(std::string folder, const std::vector<std::string>& files)
+        : folder_(std::move(folder)) {
         std::filesystem::remove_all(fs());
         std::filesystem::create_directories(fs());
-        for (const std::string& name : files) {
-            const std::string content =
-                name == "RPG_RT.ini" ? "[RPG_RT]\r\nGameTitle=Testspiel\r\n" : "runtime";
-            CreateNewFile(std::string(kDefaultProjectFolder) + "\\" + name,
-                          Bytes(content.begin(), content.end()));
-        }
+        WriteProject(folder_, files);
     }
-    ~DefaultProject() {
+    ~ProjectAt() {
         std::error_code ignored;
         std::filesystem::remove_all(fs(), ignored);
     }
-    static std::filesystem::path fs() { return testing::FromUtf8(kDefaultProjectFolder); }
+    std::filesystem::path fs() const { return testing::FromUtf8(folder_); }
+
+private:
+    std::string folder_;
+};
+
+// The project folder a chooser opens at first.
+class DefaultProject : public ProjectAt {
+public:
+    explicit DefaultProject(const std::vector<std::string>& files)
+        : ProjectAt(kDefaultProjectFolder, files) {}
 };
 
 class WizardWindowTest : public ::testing::Test {
@@ -78,11 +111,23 @@ protected:
         ASSERT_TRUE(WaitUntil([&] { return (window_ = ShownWindow(kWizardWindowClass)); }))
             << "the wizard window did not appear";
     }
-    HWND Control(Control control) const { return GetDlgItem(window_, ControlId(control)); }
+    HWND Control(wizard::Control control) const {
+        return Descendant(window_, ControlId(control));
+    }
     void Click(HWND button) { PostMessageW(button, BM_CLICK, 0, 0); }
-    void ClickLabel(wizard::Control label) {
-        PostMessageW(window_, WM_COMMAND, MAKEWPARAM(ControlId(label), STN_CLICKED),
-                     reinterpret_cast<LPARAM>(Control(label)));
+    void Click(wizard::Control control) { Click(Control(control)); }
+    // The mnemonic of a caption, as Alt and the letter give it.
+    void PressAlt(wchar_t letter) {
+        PostMessageW(Control(Control::exit), WM_SYSCHAR, letter, 1 << 29);
+    }
+    bool Checked(wizard::Control box) const {
+        return SendMessageW(Control(box), BM_GETCHECK, 0, 0) == BST_CHECKED;
+    }
+    bool Enabled(wizard::Control control) const { return IsWindowEnabled(Control(control)); }
+    bool Seen(wizard::Control control) const { return IsWindowVisible(Control(control)); }
+    // The page the user sees, waited for: clicks are posted and take their time.
+    bool ShowsPage(wizard::Control page) const {
+        return WaitUntil([&] { return Seen(page); }, 5000);
     }
     HWND WaitForChooser() {
         HWND chooser = nullptr;
@@ -94,6 +139,15 @@ protected:
         WaitUntil([&] { return (box = FindWindowW(L"#32770", title)); });
         return box;
     }
+    // Browse, then OK on the folder the chooser opens at.
+    void AcceptTheDefaultProject() {
+        Click(Control::browse);
+        HWND chooser = WaitForChooser();
+        ASSERT_TRUE(chooser) << "the chooser did not open";
+        Click(GetDlgItem(chooser, kCommand1Id));
+        ASSERT_TRUE(WaitUntil([&] { return Enabled(Control::forw); }))
+            << "forw stayed disabled; windows: " << VisibleWindows();
+    }
     void CloseWizard() {
         PostMessageW(window_, WM_CLOSE, 0, 0);
         EXPECT_TRUE(wizard_.WaitForExit(10000)) << "the wizard did not end";
@@ -103,43 +157,263 @@ protected:
     HWND window_ = nullptr;
 };
 
-TEST_F(WizardWindowTest, ShowsStepOneWithItsButtonsAndEndsOnClose) {
+struct Designed {
+    Control control;
+    const wchar_t* caption;
+};
+
+TEST_F(WizardWindowTest, EveryControlCarriesItsCaptionBlanksIncluded) {
+    const Designed designed[] = {
+        {Control::back, L"&Indiet"},
+        {Control::forw, L"&Avanti"},
+        {Control::exit, L"&Esci"},
+        {Control::Frame1, L"  Installazione di Quillmark  "},
+        {Control::Frame2, L"  Passo 2: Config. Mouse    "},
+        {Control::Frame3, L" Passo 3: Potere Mouse "},
+        {Control::Frame4, L" Passo 4: Opzioni Menù "},
+        {Control::Frame9, L"Passo 5: Start Logo "},
+        {Control::Frame10, L" Passo 6: Fine del Wizard"},
+        {Control::Label5, L"Selezionare la cartella del progetto:"},
+        {Control::browse, L"Browse"},
+        {Control::Label6, L"Selezione Tasti Mouse:"},
+        {Control::Check1, L"Tasto Sinistro                 (Invio)"},
+        {Control::Check2, L"Tasto Destro                 (Esc)   "},
+        {Control::Check3, L"Nothing                            (O, U)"},
+        {Control::Label7, L"Direzioni Mouse:      "},
+        {Control::Check4, L"  Su"},
+        {Control::Check5, L"  Giù"},
+        {Control::Check6, L"  Sx "},
+        {Control::Check7, L"  Dx  "},
+        {Control::Check8, L"Non inserire il Mouse     "},
+        {Control::Label10, L" Potere: "},
+        {Control::tol, L"6"},
+        {Control::Label12, L"Test Game"},
+        {Control::Frame5, L"Menù:"},
+        {Control::Option2, L"Sotto"},
+        {Control::Option1, L"Al centro   "},
+        {Control::Frame6, L"Scelte: "},
+        {Control::Option4, L"Non Scambiare    "},
+        {Control::Option3, L"Scambiare Load con Exit  "},
+        {Control::Frame7, L"Logo: "},
+        {Control::Option5, L"Tutte le 3 img "},
+        {Control::Option8, L"Saltare     "},
+        {Control::Frame8, L"Load: "},
+        {Control::Option13, L"Normal"},
+        {Control::Option12, L"Load come lo Start    "},
+        {Control::Label15, L"  Opzioni di Default  "},
+        {Control::Check11, L"Nessuna opzione Menù    "},
+        {Control::Label17, L"scegli logo"},
+        {Control::Check10, L"Bord"},
+        {Control::Check9, L"Nessun logo        "},
+        {Control::Label19, L"[ Start Game ]"},
+        {Control::Frame12, L"Installazione Finale:   "},
+        {Control::Label23, L"[- Installazione -]"},
+        {Control::Label24, L"Status:"},
+        {Control::Frame11, L"  Finale:  "},
+        {Control::path, L""},
+        {Control::maintitel, L""},
+        {Control::Status, L""},
+    };
     StartWizard();
     EXPECT_EQ(TextOf(window_), L"Quillmark");
-    EXPECT_EQ(TextOf(Control(Control::forw)), L"&Avanti");
-    EXPECT_EQ(TextOf(Control(Control::back)), L"&Indiet");
-    EXPECT_EQ(TextOf(Control(Control::exit)), L"&Esci");
-    EXPECT_FALSE(IsWindowEnabled(Control(Control::forw)));
-    EXPECT_FALSE(IsWindowEnabled(Control(Control::back)));
-    EXPECT_TRUE(IsWindowEnabled(Control(Control::exit)));
-    EXPECT_TRUE(IsWindowVisible(Control(Control::browse)));
-    Click(Control(Control::exit));
+    for (const Designed& entry : designed) {
+        HWND control = Control(entry.control);
+        ASSERT_TRUE(control) << NameOf(entry.control) << " is missing";
+        EXPECT_EQ(TextOf(control), entry.caption) << NameOf(entry.control);
+    }
+    CloseWizard();
+}
+
+TEST_F(WizardWindowTest, StartsOnStepOneWithTheDesignedStates) {
+    StartWizard();
+    EXPECT_TRUE(Seen(Control::Frame1));
+    for (wizard::Control page :
+         {Control::Frame2, Control::Frame3, Control::Frame4, Control::Frame9, Control::Frame10})
+        EXPECT_FALSE(Seen(page)) << NameOf(page);
+    EXPECT_FALSE(Enabled(Control::back));
+    EXPECT_FALSE(Enabled(Control::forw));
+    EXPECT_TRUE(Enabled(Control::exit));
+    for (wizard::Control box : {Control::Check1, Control::Check2, Control::Check4,
+                                Control::Check5, Control::Check6, Control::Check7,
+                                Control::Option2, Control::Option4, Control::Option5,
+                                Control::Option13, Control::Check9})
+        EXPECT_TRUE(Checked(box)) << NameOf(box);
+    for (wizard::Control box : {Control::Check3, Control::Check8, Control::Check10,
+                                Control::Check11, Control::Option1, Control::Option3,
+                                Control::Option8, Control::Option12})
+        EXPECT_FALSE(Checked(box)) << NameOf(box);
+    EXPECT_FALSE(Enabled(Control::Check3));
+    EXPECT_FALSE(Enabled(Control::Check10));
+    EXPECT_EQ(GetScrollPos(Control(Control::HScroll1), SB_CTL), 6);
+    int minimum = -1, maximum = -1;
+    GetScrollRange(Control(Control::HScroll1), SB_CTL, &minimum, &maximum);
+    EXPECT_EQ(minimum, 0);
+    EXPECT_EQ(maximum, 12);
+    Click(Control::exit);
     EXPECT_TRUE(wizard_.WaitForExit(10000));
 }
 
-TEST_F(WizardWindowTest, TheChooserClassifiesTheDefaultFolderAsAFreshProject) {
+TEST_F(WizardWindowTest, TheKeyboardAloneReachesEveryControlOfAPageInOrder) {
     DefaultProject project({"RPG_RT.exe", "RPG_RT.ini"});
     StartWizard();
-    ClickLabel(Control::browse);
+    AcceptTheDefaultProject();
+    PressAlt(L'a');
+    ASSERT_TRUE(ShowsPage(Control::Frame2));
+    const wizard::Control order[] = {Control::Check1, Control::Check2, Control::Check4,
+                                     Control::Check5, Control::Check6, Control::Check7,
+                                     Control::Check8, Control::back,   Control::forw,
+                                     Control::exit,   Control::Check1};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i)
+        EXPECT_EQ(GetNextDlgTabItem(window_, Control(order[i]), FALSE), Control(order[i + 1]))
+            << "Tab from " << NameOf(order[i]);
+    CloseWizard();
+}
+
+TEST_F(WizardWindowTest, EscapeLeavesTheWizardOpenAndAltAGoesForward) {
+    DefaultProject project({"RPG_RT.exe", "RPG_RT.ini"});
+    StartWizard();
+    AcceptTheDefaultProject();
+    PostMessageW(Control(Control::forw), WM_KEYDOWN, VK_ESCAPE, 1);
+    PostMessageW(Control(Control::forw), WM_KEYUP, VK_ESCAPE, 0xC0000001);
+    PressAlt(L'a');  // handled after the Escape: the window is still there to take it
+    EXPECT_TRUE(ShowsPage(Control::Frame2));
+    EXPECT_TRUE(IsWindow(window_));
+    PressAlt(L'e');
+    EXPECT_TRUE(wizard_.WaitForExit(10000)) << "Alt+E (\"&Esci\") did not end the wizard";
+}
+
+TEST_F(WizardWindowTest, WalksAllSixStepsOnADemoProject) {
+    DefaultProject project({"RPG_RT.exe", "RPG_RT.ini"});
+    StartWizard();
+    AcceptTheDefaultProject();
+    EXPECT_EQ(TextOf(Control(Control::path)), Widen(kDefaultProjectFolder));
+
+    Click(Control::forw);
+    ASSERT_TRUE(ShowsPage(Control::Frame2));
+    EXPECT_TRUE(WaitUntil([&] { return TextOf(Control(Control::maintitel)) == L"Testspiel"; }));
+    EXPECT_TRUE(Enabled(Control::back));
+    EXPECT_FALSE(Seen(Control::browse)) << "page 1 must be covered";
+
+    Click(Control::forw);
+    ASSERT_TRUE(ShowsPage(Control::Frame3));
+    // The scroll bar tells its container of each step, as when its arrow is clicked.
+    HWND bar = Control(Control::HScroll1);
+    PostMessageW(GetParent(bar), WM_HSCROLL, SB_LINERIGHT, reinterpret_cast<LPARAM>(bar));
+    EXPECT_TRUE(WaitUntil([&] { return TextOf(Control(Control::tol)) == L"7"; }));
+    EXPECT_EQ(GetScrollPos(bar, SB_CTL), 7);
+    PostMessageW(GetParent(bar), WM_HSCROLL, SB_LEFT, reinterpret_cast<LPARAM>(bar));
+    EXPECT_TRUE(WaitUntil([&] { return TextOf(Control(Control::tol)) == L"0"; }));
+
+    Click(Control::forw);
+    ASSERT_TRUE(ShowsPage(Control::Frame4));
+    EXPECT_FALSE(Seen(Control::Frame3));
+    EXPECT_TRUE(Seen(Control::Image12));
+    Click(Control::Option1);
+    EXPECT_TRUE(WaitUntil([&] { return !Seen(Control::Image12); }));
+    EXPECT_TRUE(Seen(Control::Image11));
+    EXPECT_TRUE(Checked(Control::Option1));
+    EXPECT_FALSE(Checked(Control::Option2));
+    Click(Control::Check11);
+    EXPECT_TRUE(WaitUntil([&] { return !Enabled(Control::Option3); }));
+    EXPECT_TRUE(Checked(Control::Option1)) << "selections stay";
+
+    Click(Control::forw);
+    ASSERT_TRUE(ShowsPage(Control::Frame9));
+    EXPECT_TRUE(Checked(Control::Check9));
+
+    Click(Control::forw);
+    ASSERT_TRUE(ShowsPage(Control::Frame10));
+    EXPECT_TRUE(WaitUntil([&] { return !Enabled(Control::forw); }));
+    EXPECT_TRUE(Enabled(Control::back));
+
+    Click(Control::back);
+    ASSERT_TRUE(WaitUntil([&] { return !Seen(Control::Frame10); }));
+    EXPECT_TRUE(Seen(Control::Frame9));
+    EXPECT_TRUE(WaitUntil([&] { return Enabled(Control::forw); }));
+    CloseWizard();
+}
+
+TEST_F(WizardWindowTest, NoMouseSkipsStepThreeBothWays) {
+    DefaultProject project({"RPG_RT.exe", "RPG_RT.ini"});
+    StartWizard();
+    AcceptTheDefaultProject();
+    Click(Control::forw);
+    ASSERT_TRUE(ShowsPage(Control::Frame2));
+    Click(Control::Check8);
+    EXPECT_TRUE(WaitUntil([&] { return Checked(Control::Check8); }));
+    EXPECT_FALSE(Enabled(Control::Check1));
+    EXPECT_TRUE(Checked(Control::Check1)) << "the ticks stay";
+
+    Click(Control::forw);
+    ASSERT_TRUE(ShowsPage(Control::Frame4));
+    EXPECT_FALSE(Seen(Control::Frame3));
+    Click(Control::back);
+    ASSERT_TRUE(ShowsPage(Control::Frame2));
+    EXPECT_FALSE(Seen(Control::Frame3));
+    CloseWizard();
+}
+
+// The folder list's line that names a folder (lines are indented by depth).
+int LineOf(HWND list, const std::wstring& name) {
+    const int count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
+    for (int line = 0; line < count; ++line) {
+        wchar_t text[MAX_PATH] = {};
+        SendMessageW(list, LB_GETTEXT, line, reinterpret_cast<LPARAM>(text));
+        std::wstring shown = text;
+        shown.erase(0, shown.find_first_not_of(L' '));
+        if (shown == name) return line;
+    }
+    return -1;
+}
+
+void DoubleClick(HWND list, int line) {
+    RECT item{};
+    SendMessageW(list, LB_GETITEMRECT, line, reinterpret_cast<LPARAM>(&item));
+    const LPARAM at = MAKELPARAM(item.left + 4, (item.top + item.bottom) / 2);
+    PostMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageW(list, WM_LBUTTONUP, 0, at);
+    PostMessageW(list, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+    PostMessageW(list, WM_LBUTTONUP, 0, at);
+}
+
+TEST_F(WizardWindowTest, TheChooserOpensFoldersByDoubleClickAndEnterAndClassifiesTheLast) {
+    std::filesystem::remove_all(testing::FromUtf8(kDefaultProjectFolder));
+    const std::string top = "C:\\qm-chooser-test";
+    ProjectAt project(top + "\\Game", {"RPG_RT.exe", "RPG_RT.ini"});
+    StartWizard();
+    Click(Control::browse);
     HWND chooser = WaitForChooser();
-    ASSERT_TRUE(chooser) << "the chooser did not open";
+    ASSERT_TRUE(chooser);
     EXPECT_EQ(TextOf(chooser), L"   Progetto-Selezione  ");
+    EXPECT_EQ(TextOf(GetDlgItem(chooser, kCommand1Id)), L"&OK");
+    EXPECT_EQ(TextOf(GetDlgItem(chooser, kCommand2Id)), L"& Chiudi  ");
+    EXPECT_TRUE(GetWindowLongPtrW(chooser, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+    HWND list = GetDlgItem(chooser, kDir1Id);
+    ASSERT_TRUE(WaitUntil([&] { return LineOf(list, L"qm-chooser-test") >= 0; }))
+        << "the chooser does not show the folders of C:\\";
+
+    DoubleClick(list, LineOf(list, L"qm-chooser-test"));
+    ASSERT_TRUE(WaitUntil([&] { return LineOf(list, L"Game") >= 0; }));
+    SendMessageW(list, LB_SETCURSEL, LineOf(list, L"Game"), 0);
+    PostMessageW(list, WM_KEYDOWN, VK_RETURN, 1);  // the focus is on the list
+    ASSERT_TRUE(WaitUntil([&] {
+        return SendMessageW(list, LB_GETCURSEL, 0, 0) == LineOf(list, L"Game") &&
+               SendMessageW(list, LB_GETCOUNT, 0, 0) == LineOf(list, L"Game") + 1;
+    })) << "Enter did not open the folder";
+
     Click(GetDlgItem(chooser, kCommand1Id));
     EXPECT_TRUE(WaitUntil([] { return !FindWindowW(kChooserWindowClass, nullptr); }))
         << "the chooser stayed open";
-    EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(Control(Control::forw)) != FALSE; }));
-    EXPECT_EQ(TextOf(Control(Control::path)), Widen(kDefaultProjectFolder));
-
-    Click(Control(Control::forw));
-    EXPECT_TRUE(WaitUntil([&] { return TextOf(Control(Control::maintitel)) == L"Testspiel"; }));
-    EXPECT_TRUE(IsWindowEnabled(Control(Control::back)));
+    EXPECT_TRUE(WaitUntil([&] { return Enabled(Control::forw); }));
+    EXPECT_EQ(TextOf(Control(Control::path)), L"C:\\qm-chooser-test\\Game");
     CloseWizard();
+    std::filesystem::remove_all(testing::FromUtf8(top));
 }
 
 TEST_F(WizardWindowTest, AFolderWithoutIniIsRefusedAndTheChooserStaysOpen) {
     DefaultProject project({"RPG_RT.exe"});
     StartWizard();
-    ClickLabel(Control::browse);
+    Click(Control::browse);
     HWND chooser = WaitForChooser();
     ASSERT_TRUE(chooser);
     Click(GetDlgItem(chooser, kCommand1Id));
@@ -149,7 +423,7 @@ TEST_F(WizardWindowTest, AFolderWithoutIniIsRefusedAndTheChooserStaysOpen) {
     PostMessageW(box, WM_COMMAND, IDOK, 0);
     EXPECT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
     EXPECT_TRUE(IsWindow(chooser));
-    EXPECT_FALSE(IsWindowEnabled(Control(Control::forw)));
+    EXPECT_FALSE(Enabled(Control::forw));
     Click(GetDlgItem(chooser, kCommand2Id));
     EXPECT_TRUE(WaitUntil([] { return !FindWindowW(kChooserWindowClass, nullptr); }));
     CloseWizard();
@@ -158,7 +432,7 @@ TEST_F(WizardWindowTest, AFolderWithoutIniIsRefusedAndTheChooserStaysOpen) {
 TEST_F(WizardWindowTest, AnInstalledPatchIsOfferedForRemovalAndDecliningGoesOn) {
     DefaultProject project({"RPG_RT.exe", "RPG.res", "RPG.ini"});
     StartWizard();
-    ClickLabel(Control::browse);
+    Click(Control::browse);
     HWND chooser = WaitForChooser();
     ASSERT_TRUE(chooser);
     Click(GetDlgItem(chooser, kCommand1Id));
@@ -167,8 +441,8 @@ TEST_F(WizardWindowTest, AnInstalledPatchIsOfferedForRemovalAndDecliningGoesOn) 
     EXPECT_FALSE(FindWindowW(kChooserWindowClass, nullptr)) << "the chooser must close first";
     EXPECT_EQ(TextOf(GetDlgItem(box, 0xFFFF)), L"Klickwerk gefunden!\r\nDeinstallieren?");
     PostMessageW(box, WM_COMMAND, IDNO, 0);
-    EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(Control(Control::forw)) != FALSE; }));
-    EXPECT_TRUE(std::filesystem::exists(DefaultProject::fs() / "RPG.res"));
+    EXPECT_TRUE(WaitUntil([&] { return Enabled(Control::forw); }));
+    EXPECT_TRUE(std::filesystem::exists(project.fs() / "RPG.res"));
     CloseWizard();
 }
 
