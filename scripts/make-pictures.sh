@@ -18,6 +18,16 @@ night='#18223D'; dusk='#2A3A6B'; panel='#2E4C9E'; glow='#6F8FE0'
 bold=DejaVu-Sans-Bold
 sans=DejaVu-Sans
 
+# band <cx> <cy> <inner> <outer> <from> <to>: a ring segment as polygon points, the
+# angles in degrees clockwise from the right (ImageMagick strokes wide arcs badly).
+band() {
+  awk -v cx="$1" -v cy="$2" -v ri="$3" -v ro="$4" -v a0="$5" -v a1="$6" 'BEGIN {
+    pi = atan2(0, -1)
+    for (a = a0; a <= a1; a += 3) printf "%.1f,%.1f ", cx + ro * cos(a * pi / 180), cy + ro * sin(a * pi / 180)
+    for (a = a1; a >= a0; a -= 3) printf "%.1f,%.1f ", cx + ri * cos(a * pi / 180), cy + ri * sin(a * pi / 180)
+  }'
+}
+
 # bmp <name>: the work file <name>.png as an 8-bit, run-length-encoded bitmap.
 bmp() {
   convert "$work/$1.png" +dither -colors 48 -type Palette -compress RLE "BMP3:$out/$1.bmp"
@@ -28,8 +38,8 @@ bmp() {
 title_screen() {
   convert -size 178x146 "xc:$night" \
     -fill "$dusk" -draw "path 'M 0,110 C 40,86 70,98 100,104 C 130,110 150,92 178,96 L 178,146 L 0,146 Z'" \
-    -fill "$white" -draw "circle 20,14 21,15" -draw "circle 150,22 151,23" \
-    -draw "circle 120,10 121,11" -draw "circle 60,24 61,25" -draw "circle 165,60 166,61" \
+    -fill "$white" -draw "circle 16,14 17,15" -draw "circle 160,12 161,13" \
+    -draw "circle 28,58 29,59" -draw "circle 150,46 151,47" -draw "circle 166,70 167,71" \
     -font "$bold" -pointsize 22 -fill "$gold" -gravity north -annotate "+0+$2" "GAME" \
     -gravity northwest "$work/$1.png"
 }
@@ -115,36 +125,46 @@ previews() {
   done
 }
 
-# The quill of the product, drawn into $1 with its nib at $2,$3, $4 long (about 300).
+# The quill of the product, drawn into $1 with its nib at $2,$3 and $4 long (the nib to
+# the tip of the feather); it points to the upper right.
 quill() {
-  local file=$1 x=$2 y=$3 s=$4
-  local k; k=$(awk "BEGIN{print $s/300}")
-  convert "$work/$file.png" \( -size 320x320 xc:none \
-      -fill "$gold" -stroke "$amber" -strokewidth 3 \
-      -draw "path 'M 20,300 C 60,200 120,90 300,10 C 250,120 190,210 60,280 Z'" \
-      -stroke "$white" -strokewidth 4 -fill none \
-      -draw "path 'M 24,296 C 110,190 190,110 290,20'" \
-      -stroke "$amber" -strokewidth 3 \
-      -draw "line 120,190 200,150" -draw "line 150,150 235,105" -draw "line 180,115 255,70" \
-      -stroke "$navy" -strokewidth 6 -draw "line 8,312 30,286" \
-      -resize "$((${k%.*} * 0 + 320 * s / 300))x" \) \
-    -geometry "+$((x - 8 * s / 300))+$((y - 312 * s / 300))" -composite "$work/$file.png"
+  local k; k=$(awk "BEGIN{print $4/300}")
+  convert "$work/$1.png" -draw "translate $2,$3 scale $k,$k
+      fill '$gold' stroke '$amber' stroke-width 3
+      path 'M 12,-12 C 52,-112 112,-222 292,-302 C 242,-192 182,-102 52,-32 Z'
+      fill none stroke '$white' stroke-width 5
+      path 'M 16,-16 C 102,-122 182,-202 282,-292'
+      stroke '$amber' stroke-width 3
+      line 112,-122 192,-162 line 142,-162 227,-207 line 172,-197 247,-242
+      stroke '$navy' stroke-width 7 line 0,0 20,-20" "$work/$1.png"
+}
+
+# The round badge of the product: the quill on blue.
+badge() {
+  convert "$work/$1.png" -fill "$navy" -draw "circle $2,$3 $2,$(($3 - $4 - 6))" \
+    -fill "$blue" -draw "circle $2,$3 $2,$(($3 - $4))" "$work/$1.png"
+  quill "$1" $(($2 - $4 * 55 / 100)) $(($3 + $4 * 55 / 100)) $(($4 * 13 / 10))
 }
 
 pages() {
-  # Picture1: the welcome picture of page 1.
-  convert -size 354x450 "xc:$pale" \
-    -fill "$navy" -draw "roundrectangle 40,150 314,330 12,12" \
-    -fill "$dusk" -draw "roundrectangle 52,176 302,318 6,6" \
-    -fill "$white" -draw "circle 290,163 294,167" -draw "circle 272,163 276,167" \
-    -fill "$panel" -stroke "$white" -strokewidth 3 -draw "roundrectangle 122,214 232,300 6,6" \
-    -stroke none -fill "$glow" -draw "roundrectangle 130,222 224,244 4,4" \
-    -font "$bold" -pointsize 16 -fill "$white" \
-    -annotate +144+239 "New" -annotate +144+264 "Load" -annotate +144+289 "Exit" \
-    -fill "$gold" -font "$bold" -pointsize 40 -gravity north -annotate +0+372 "Quillmark" \
-    -fill "$grey" -font "$sans" -pointsize 17 -annotate +0+420 "per RPG Maker 2000" \
-    -gravity northwest "$work/welcome.png"
-  quill welcome 80 200 220
+  # Picture1: the welcome picture of page 1: the badge, the name, and the three things
+  # the wizard adds: a title menu, a start logo, the mouse.
+  convert -size 354x450 "xc:$pale" "$work/welcome.png"
+  badge welcome 177 130 96
+  convert "$work/welcome.png" \
+    -fill "$navy" -font "$bold" -pointsize 40 -gravity north -annotate +0+248 "Quillmark" \
+    -fill "$grey" -font "$sans" -pointsize 17 -annotate +0+300 "per RPG Maker 2000" \
+    -gravity northwest -fill "$white" -stroke "$mist" -strokewidth 2 \
+    -draw "roundrectangle 49,352 121,424 12,12" -draw "roundrectangle 141,352 213,424 12,12" \
+    -draw "roundrectangle 233,352 305,424 12,12" -stroke none \
+    -fill "$panel" -draw "roundrectangle 63,368 107,408 4,4" \
+    -fill "$glow" -draw "rectangle 67,372 103,380" -fill "$white" \
+    -draw "rectangle 70,386 96,390" -draw "rectangle 70,396 92,400" \
+    -fill "$gold" -draw "polygon 177,362 185,380 205,381 190,393 195,413 177,402 159,413 164,393 149,381 169,380" \
+    -fill "$white" -stroke "$navy" -strokewidth 3 -draw "roundrectangle 253,362 285,414 15,15" \
+    -draw "line 253,382 285,382" -draw "line 269,362 269,382" -stroke none \
+    -fill "$blue" -draw "path 'M 255,380 L 255,376 C 255,368 260,364 267,364 L 267,380 Z'" \
+    "$work/welcome.png"
   bmp welcome
 
   # Background of Picture3: the mouse, its two buttons and its four directions, on the
@@ -171,9 +191,9 @@ pages() {
   # Image1: how sensitive the mouse is, a dial from 0 to 12 standing at 6.
   convert -size 246x190 "xc:$white" \
     -fill "$pale" -draw "roundrectangle 4,4 242,186 14,14" \
-    -stroke "$mist" -strokewidth 22 -fill none -draw "arc 33,30 213,210 180,360" \
-    -stroke "$blue" -draw "arc 33,30 213,210 180,270" \
-    -stroke none -fill "$navy" -draw "polygon 117,120 129,120 123,40" -draw "circle 123,120 123,108" \
+    -fill "$mist" -draw "polygon $(band 123 120 79 101 180 360)" \
+    -fill "$blue" -draw "polygon $(band 123 120 79 101 180 270)" \
+    -fill "$navy" -draw "polygon 117,120 129,120 123,40" -draw "circle 123,120 123,108" \
     -font "$bold" -pointsize 20 -fill "$navy" -annotate +20+160 0 -annotate +202+160 12 \
     -fill "$gold" -font "$bold" -pointsize 30 -annotate +113+170 6 \
     "$work/power.png"
@@ -213,10 +233,9 @@ pages() {
 }
 
 icon() {
-  convert -size 256x256 xc:none -fill "$blue" -draw "roundrectangle 8,8 248,248 44,44" \
-    -fill "$navy" -draw "roundrectangle 8,170 248,248 44,44" -draw "rectangle 8,170 248,200" \
-    "$work/icon.png"
-  quill icon 44 226 200
+  convert -size 256x256 xc:none -fill "$navy" -draw "roundrectangle 4,4 252,252 48,48" \
+    -fill "$blue" -draw "roundrectangle 14,14 242,242 40,40" "$work/icon.png"
+  quill icon 62 194 165
   convert "$work/icon.png" -define icon:auto-resize=64,48,40,32,24,20,16 "$out/quillmark.ico"
 }
 

@@ -179,8 +179,7 @@ const std::vector<ControlDesign>& Designs() {
         D{C::Check11, C::Picture5, Kind::CheckBox, {5040, 3720, 2295, 255},
          L"Nessuna opzione Menù    "},
         D{C::Label14, C::Picture5, Kind::Label, {120, 120, 7215, 735},
-         L"Qui scegli come si comporta il menù del titolo del runtime. "
-         L"Ogni immagine mostra l'effetto della scelta."},
+         L"Scegli come si comporta il menù del titolo: ogni immagine ne mostra l'effetto."},
 
         // Page 5: the start logo.
         D{C::Frame9, {}, Kind::Page, kPagePlace, L"Passo 5: Start Logo "},
