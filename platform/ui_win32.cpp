@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <cmath>
+#include <memory>
 
 namespace qm::ui {
 
@@ -98,13 +99,23 @@ constexpr const wchar_t* kPictureClass = L"QuillmarkPicture";
 
 HINSTANCE Instance() { return GetModuleHandleW(nullptr); }
 
-ATOM RegisterOnce(const wchar_t* name, WNDPROC procedure) {
+ATOM RegisterOnce(const wchar_t* name, WNDPROC procedure, HBRUSH background = nullptr,
+                  int icon = 0) {
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof(windowClass);
     windowClass.lpfnWndProc = procedure;
     windowClass.hInstance = Instance();
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = background;
     windowClass.lpszClassName = name;
+    if (icon) {
+        windowClass.hIcon = static_cast<HICON>(
+            LoadImageW(Instance(), MAKEINTRESOURCEW(icon), IMAGE_ICON,
+                       GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
+        windowClass.hIconSm = static_cast<HICON>(
+            LoadImageW(Instance(), MAKEINTRESOURCEW(icon), IMAGE_ICON,
+                       GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+    }
     return RegisterClassExW(&windowClass);
 }
 
@@ -113,9 +124,20 @@ Data* DataOf(HWND window) {
     return reinterpret_cast<Data*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }
 
+// A child of one of our own classes, handed its data, which it deletes on WM_NCDESTROY.
 template <typename Data>
-void Attach(HWND window, Data* data) {
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(data));
+HWND CreateOwning(ChildSpec spec, const Scale& scale, const wchar_t* className,
+                  std::unique_ptr<Data> data) {
+    spec.windowClass = className;
+    HWND window = CreateChild(spec, scale);
+    if (window) SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(data.release()));
+    return window;
+}
+
+template <typename Data>
+void DeleteData(HWND window) {
+    delete DataOf<Data>(window);
+    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
 }
 
 RECT ClientRect(HWND window) {
@@ -278,8 +300,7 @@ LRESULT CALLBACK PanelProcedure(HWND window, UINT message, WPARAM w, LPARAM l) {
             return 0;
         }
         case WM_NCDESTROY:
-            Attach<Panel>(window, nullptr);
-            delete panel;
+            DeleteData<Panel>(window);
             break;
     }
     return DefWindowProcW(window, message, w, l);
@@ -319,8 +340,7 @@ LRESULT CALLBACK PictureProcedure(HWND window, UINT message, WPARAM w, LPARAM l)
             return 0;
         }
         case WM_NCDESTROY:
-            Attach<Picture>(window, nullptr);
-            delete picture;
+            DeleteData<Picture>(window);
             break;
     }
     return DefWindowProcW(window, message, w, l);
@@ -333,6 +353,13 @@ ATOM PictureAtom() {
 
 }  // namespace
 
+void RegisterWindowClass(const wchar_t* name, int icon) {
+    WNDCLASSEXW existing{};
+    existing.cbSize = sizeof(existing);
+    if (GetClassInfoExW(Instance(), name, &existing)) return;
+    RegisterOnce(name, DefWindowProcW, GetSysColorBrush(COLOR_BTNFACE), icon);
+}
+
 HBITMAP LoadBitmapResource(int id) {
     return static_cast<HBITMAP>(
         LoadImageW(Instance(), MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_DEFAULTCOLOR));
@@ -340,37 +367,22 @@ HBITMAP LoadBitmapResource(int id) {
 
 HWND CreatePanel(const ChildSpec& spec, const Scale& scale, const PanelLook& look) {
     PanelAtom();
-    ChildSpec panelSpec = spec;
-    panelSpec.windowClass = kPanelClass;
-    panelSpec.style |= WS_CLIPCHILDREN;
-    panelSpec.exStyle |= WS_EX_CONTROLPARENT;  // Tab walks into it
-    auto* panel = new Panel;
+    auto panel = std::make_unique<Panel>();
     panel->plain.reset(CreateSolidBrush(look.background));
     panel->picture.reset(look.picture);
     panel->framed = look.framed;
     panel->captionFont = look.captionFont ? look.captionFont : DialogFont();
-    HWND window = CreateChild(panelSpec, scale);
-    if (!window) {
-        delete panel;
-        return nullptr;
-    }
-    Attach(window, panel);
-    return window;
+    ChildSpec panelSpec = spec;
+    panelSpec.style |= WS_CLIPCHILDREN;
+    panelSpec.exStyle |= WS_EX_CONTROLPARENT;  // Tab walks into it
+    return CreateOwning(panelSpec, scale, kPanelClass, std::move(panel));
 }
 
 HWND CreatePicture(const ChildSpec& spec, const Scale& scale, HBITMAP bitmap) {
     PictureAtom();
-    ChildSpec pictureSpec = spec;
-    pictureSpec.windowClass = kPictureClass;
-    auto* picture = new Picture;
+    auto picture = std::make_unique<Picture>();
     picture->bitmap.reset(bitmap);
-    HWND window = CreateChild(pictureSpec, scale);
-    if (!window) {
-        delete picture;
-        return nullptr;
-    }
-    Attach(window, picture);
-    return window;
+    return CreateOwning(spec, scale, kPictureClass, std::move(picture));
 }
 
 void SetPictureBorder(HWND window, bool border) {

@@ -83,6 +83,26 @@ private:
     Object object_ = nullptr;
 };
 
+// A class for top-level windows of ours, on the dialog colour, with an icon of the
+// program's resources if one is given; registered on first use. Its windows run
+// DefWindowProcW until AttachHandler gives them to their owner.
+void RegisterWindowClass(const wchar_t* name, int icon = 0);
+
+// Sends a window's messages to owner->Handle from now on; the owner's window() tells
+// which window it is still responsible for.
+template <typename Owner>
+LRESULT CALLBACK ForwardToOwner(HWND window, UINT message, WPARAM w, LPARAM l) {
+    auto* owner = reinterpret_cast<Owner*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (owner && owner->window() == window) return owner->Handle(window, message, w, l);
+    return DefWindowProcW(window, message, w, l);
+}
+
+template <typename Owner>
+void AttachHandler(HWND window, Owner* owner) {
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(owner));
+    SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ForwardToOwner<Owner>));
+}
+
 // A bitmap of the program's own resources, or null.
 HBITMAP LoadBitmapResource(int id);
 

@@ -14,20 +14,6 @@ constexpr int kClientHeight = 3390;
 constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
 constexpr DWORD kExStyle = WS_EX_TOOLWINDOW;  // no button in the task bar
 
-void RegisterClassOnce() {
-    static const bool registered = [] {
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof(windowClass);
-        windowClass.lpfnWndProc = DefWindowProcW;
-        windowClass.hInstance = GetModuleHandleW(nullptr);
-        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-        windowClass.lpszClassName = kChooserWindowClass;
-        return RegisterClassExW(&windowClass) != 0;
-    }();
-    (void)registered;
-}
-
 // A small folder, drawn in the colours of the wizard's pictures; an open one for the
 // folders of the current path.
 void DrawFolderGlyph(HDC dc, const RECT& box, bool open) {
@@ -70,15 +56,14 @@ void ChooserWindow::Open() {
         SetForegroundWindow(window_);
         return;
     }
-    RegisterClassOnce();
+    ui::RegisterWindowClass(kChooserWindowClass);
     RECT frame{0, 0, scale_.px(kClientWidth), scale_.px(kClientHeight)};
     AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
     window_ = CreateWindowExW(kExStyle, kChooserWindowClass, L"   Progetto-Selezione  ", kStyle,
                               0, 0, frame.right - frame.left, frame.bottom - frame.top, nullptr,
                               nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!window_) return;
-    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Procedure));
+    ui::AttachHandler(window_, this);
     ui::TopLevelWindowOpened();
     CreateControls();
     chooser_ = std::make_unique<Chooser>(wizard_, boxes_, browser_);
@@ -176,12 +161,6 @@ void ChooserWindow::DrawFolderLine(const DRAWITEMSTRUCT& item) const {
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &textBox,
               DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
     if (item.itemState & ODS_FOCUS) DrawFocusRect(dc, &item.rcItem);
-}
-
-LRESULT CALLBACK ChooserWindow::Procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
-    auto* self = reinterpret_cast<ChooserWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (self && self->window_ == window) return self->Handle(window, message, w, l);
-    return DefWindowProcW(window, message, w, l);
 }
 
 LRESULT ChooserWindow::Handle(HWND window, UINT message, WPARAM w, LPARAM l) {

@@ -23,9 +23,10 @@ public:
     HWND window() const { return window_; }
     bool IsOpen() const { return window_ != nullptr; }
 
-private:
-    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM w, LPARAM l);
+    // The messages of window(), given over by ui::AttachHandler.
     LRESULT Handle(HWND window, UINT message, WPARAM w, LPARAM l);
+
+private:
     void CreateControls();
     void OnCommand(int id, int notification);
     void FillDrives();

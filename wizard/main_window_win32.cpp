@@ -285,27 +285,6 @@ std::wstring TextOf(const WizardModel& model, Control control) {
     return Widen(model[control].text);
 }
 
-void RegisterClassOnce() {
-    static const bool registered = [] {
-        const HINSTANCE instance = GetModuleHandleW(nullptr);
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof(windowClass);
-        windowClass.lpfnWndProc = DefWindowProcW;
-        windowClass.hInstance = instance;
-        windowClass.hIcon = static_cast<HICON>(
-            LoadImageW(instance, MAKEINTRESOURCEW(QM_ICON_QUILLMARK), IMAGE_ICON,
-                       GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
-        windowClass.hIconSm = static_cast<HICON>(
-            LoadImageW(instance, MAKEINTRESOURCEW(QM_ICON_QUILLMARK), IMAGE_ICON,
-                       GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
-        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-        windowClass.lpszClassName = kWizardWindowClass;
-        return RegisterClassExW(&windowClass) != 0;
-    }();
-    (void)registered;
-}
-
 bool Shown(HWND window) { return GetWindowLongPtrW(window, GWL_STYLE) & WS_VISIBLE; }
 
 }  // namespace
@@ -328,7 +307,7 @@ void MainWindow::SetPicturePainter(Control picture, ui::Painter painter) {
 }
 
 bool MainWindow::Create(int showCommand) {
-    RegisterClassOnce();
+    ui::RegisterWindowClass(kWizardWindowClass, QM_ICON_QUILLMARK);
     window_ = CreateWindowExW(0, kWizardWindowClass, L"Quillmark", kStyle, 0, 0, 0, 0, nullptr,
                               nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!window_) return false;
@@ -336,8 +315,7 @@ bool MainWindow::Create(int showCommand) {
     AdjustWindowRectEx(&frame, kStyle, FALSE, 0);
     SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Procedure));
+    ui::AttachHandler(window_, this);
     ui::TopLevelWindowOpened();
     boxes_.SetOwner(window_);
     tahoma_.reset(ui::PointFont(L"Tahoma", 8.25, scale_));
@@ -409,12 +387,6 @@ void MainWindow::StackPages() {
 bool MainWindow::TranslateDialogMessage(MSG& message) {
     if (chooser_.IsOpen() && IsDialogMessageW(chooser_.window(), &message)) return true;
     return window_ && IsDialogMessageW(window_, &message);
-}
-
-LRESULT CALLBACK MainWindow::Procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
-    auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (self && self->window_ == window) return self->Handle(window, message, w, l);
-    return DefWindowProcW(window, message, w, l);
 }
 
 LRESULT MainWindow::Handle(HWND window, UINT message, WPARAM w, LPARAM l) {

@@ -37,9 +37,10 @@ public:
     // runs (a status text between pauses) calls it to show the change at once.
     void Refresh();
 
-private:
-    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM w, LPARAM l);
+    // The messages of window(), given over by ui::AttachHandler.
     LRESULT Handle(HWND window, UINT message, WPARAM w, LPARAM l);
+
+private:
     void CreateControls();
     HWND CreateControl(const ControlDesign& design);
     void StackPages();
