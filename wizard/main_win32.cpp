@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include "wizard/main_window_win32.h"
+#include "wizard/page_actions_win32.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
     // Look for DLLs only in the system folder, never in a game folder we were started from.
@@ -16,6 +17,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
     qm::wizard::WizardModel model;
     qm::wizard::MainWindow window(model);
     if (!window.Create(showCommand)) return 1;
+    qm::wizard::PageActions actions(model, window);
 
     MSG message{};
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {

@@ -1,0 +1,115 @@
+#include "translator/test_run_window_win32.h"
+
+#include "platform/process_win32.h"
+#include "platform/text_win32.h"
+
+namespace qm::translator {
+namespace {
+
+constexpr wchar_t kWindowClass[] = L"QuillmarkTestRun";
+constexpr UINT_PTR kTimer3 = 3;
+constexpr UINT kStartDelayMilliseconds = 599;
+constexpr int kWidth = 3765;
+constexpr int kHeight = 465;
+constexpr std::size_t kTitleCharactersShown = 20;
+
+void RegisterClassOnce() {
+    static const bool registered = [] {
+        WNDCLASSEXW windowClass{};
+        windowClass.cbSize = sizeof(windowClass);
+        windowClass.lpfnWndProc = DefWindowProcW;
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+        windowClass.lpszClassName = kWindowClass;
+        return RegisterClassExW(&windowClass) != 0;
+    }();
+    (void)registered;
+}
+
+}  // namespace
+
+TestRunWindow::TestRunWindow(const wizard::WizardModel& wizard, MessageBoxes& boxes)
+    : wizard_(wizard),
+      boxes_(boxes),
+      host_({[this] { return MouseSettings{wizard_.mouseFlags(), power_}; },
+             [this] { return wizard_.GameTitle(); }}) {}
+
+TestRunWindow::~TestRunWindow() {
+    if (window_) DestroyWindow(window_);
+}
+
+void TestRunWindow::Show() {
+    if (!window_) Load();
+    ShowWindow(window_, SW_SHOW);
+}
+
+void TestRunWindow::Load() {
+    RegisterClassOnce();
+    window_ = CreateWindowExW(WS_EX_TOOLWINDOW, kWindowClass, L" Loading...",
+                              WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, scale_.px(kWidth),
+                              scale_.px(kHeight), nullptr, nullptr, GetModuleHandleW(nullptr),
+                              nullptr);
+    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Procedure));
+    ui::TopLevelWindowOpened();
+    closedByUser_ = false;
+    label_ = ui::CreateChild({.parent = window_, .windowClass = L"STATIC", .style = SS_CENTER |
+                                  SS_NOPREFIX, .place = {120, 120, 3495, 255}},
+                             scale_);
+    // A third of the way across and down the screen; the size stays.
+    SetWindowPos(window_, nullptr, GetSystemMetrics(SM_CXSCREEN) / 3,
+                 GetSystemMetrics(SM_CYSCREEN) / 3, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const std::wstring title = WidenAnsi(wizard_.GameTitle());
+    ui::SetText(label_, title.substr(0, kTitleCharactersShown) + L" wird gestartet");
+    power_ = wizard_.Power();
+    SetTimer(window_, kTimer3, kStartDelayMilliseconds, nullptr);
+}
+
+void TestRunWindow::Main() {
+    UniqueHandle game;
+    FileError failure;
+    if (!StartProgram(wizard_.TargetRuntimePath(), game, &failure)) {
+        host_.Stop();
+        boxes_.Show("Das Spiel konnte nicht gestartet werden:\r\n" + wizard_.TargetRuntimePath() +
+                        "\r\n" + failure.description,
+                    " Fehler", MessageIcon::Critical, MessageButtons::Ok);
+    } else {
+        WaitForProcessWhileDispatching(game.get(), [this] { return closedByUser_ || !window_; });
+        host_.Stop();
+        if (window_) ui::SetText(label_, WidenAnsi(wizard_.GameTitle()) + L"wurde beendet");
+    }
+    if (window_) DestroyWindow(window_);
+}
+
+LRESULT CALLBACK TestRunWindow::Procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
+    auto* self = reinterpret_cast<TestRunWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self && self->window_ == window) return self->Handle(window, message, w, l);
+    return DefWindowProcW(window, message, w, l);
+}
+
+LRESULT TestRunWindow::Handle(HWND window, UINT message, WPARAM w, LPARAM l) {
+    switch (message) {
+        case WM_TIMER:
+            if (w == kTimer3) {
+                // Off first: one showing starts the game once.
+                KillTimer(window, kTimer3);
+                host_.Start();
+                Main();
+            }
+            return 0;
+        case WM_CLOSE:
+            // During a run the wait ends and the run cleans up after itself.
+            closedByUser_ = true;
+            if (!host_.running()) DestroyWindow(window);
+            return 0;
+        case WM_NCDESTROY:
+            window_ = nullptr;
+            ui::TopLevelWindowClosed();
+            break;
+    }
+    return DefWindowProcW(window, message, w, l);
+}
+
+}  // namespace qm::translator

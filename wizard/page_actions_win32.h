@@ -1,0 +1,31 @@
+// What the action labels of the later pages do: detection of the menu options, the logo
+// choice, the test run and the install. Bound to the wizard window's clicks.
+#pragma once
+
+#include "installer/install_sequence.h"
+#include "logo/file_dialog_win32.h"
+#include "platform/message_box_win32.h"
+#include "translator/test_run_window_win32.h"
+#include "wizard/main_window_win32.h"
+
+namespace qm::wizard {
+
+class PageActions {
+public:
+    PageActions(WizardModel& model, MainWindow& window);
+
+private:
+    void DetectMenus();
+    void ChooseLogo();
+    void PaintLogo(HDC dc, const RECT& area) const;
+    void ShowChanges();
+
+    WizardModel& model_;
+    MainWindow& window_;
+    Win32MessageBoxes boxes_;
+    Win32FileDialog dialog_;
+    InstallSequence install_;
+    translator::TestRunWindow testRun_;
+};
+
+}  // namespace qm::wizard
