@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -16,6 +17,11 @@
 #define STBI_ONLY_PNG
 // A second guard inside the decoders, for sizes that a file reveals only later.
 #define STBI_MAX_DIMENSIONS 4096
+// The JPEG decoder reads the Huffman table a scan names even when no segment defined it;
+// in zeroed memory such a table decodes harmlessly, in uninitialised memory it need not.
+#define STBI_MALLOC(size) std::calloc(1, size)
+#define STBI_REALLOC(pointer, size) std::realloc(pointer, size)
+#define STBI_FREE(pointer) std::free(pointer)
 #include <stb_image.h>
 
 namespace qm {
@@ -67,6 +73,48 @@ const stbi_io_callbacks Source::kCallbacks = {&Source::Read, &Source::Skip, &Sou
 
 bool AcceptableSide(int side) { return side > 0 && side <= kMaxPictureSide; }
 
+// The tables of one JPEG DHT segment, read the way the decoder reads them: table after
+// table while the segment length lasts, the symbols following their 16 counts.
+bool HuffmanTablesFit(const Bytes& file, std::size_t at, int length) {
+    constexpr int kCountsAndClass = 17;
+    constexpr int kMostSymbols = 256;
+    const auto byteAt = [&](std::size_t i) -> int { return i < file.size() ? file[i] : 0; };
+    while (length > 0) {
+        int symbols = 0;
+        for (int i = 1; i < kCountsAndClass; ++i) symbols += byteAt(at + i);
+        if (symbols > kMostSymbols) return false;
+        at += kCountsAndClass + symbols;
+        length -= kCountsAndClass + symbols;
+    }
+    return true;
+}
+
+// stb_image 2.27 takes a Huffman table's symbol count on trust and writes past the
+// table when the counts add up to more than 256 (later versions refuse it). Such a
+// table is looked for wherever the decoder may meet one: in every marker segment, before
+// and between the scans, whose coded data runs to the next 0xFF that is not followed by
+// stuffing (00), fill (FF) or a marker that stands alone (01, D0 to D9).
+bool JpegTablesFit(const Bytes& file) {
+    constexpr std::uint8_t kMarker = 0xFF;
+    constexpr std::uint8_t kHuffmanTables = 0xC4;
+    const auto standsAlone = [](std::uint8_t code) {
+        return code == 0x00 || code == kMarker || code == 0x01 || (code >= 0xD0 && code <= 0xD9);
+    };
+    if (file.empty() || file[0] != kMarker) return true;  // not a JPEG
+    std::size_t at = 0;
+    while (at + 4 <= file.size()) {
+        const std::uint8_t code = file[at + 1];
+        if (file[at] != kMarker || standsAlone(code)) {
+            ++at;
+            continue;
+        }
+        const int length = (file[at + 2] << 8 | file[at + 3]) - 2;
+        if (code == kHuffmanTables && !HuffmanTablesFit(file, at + 4, length)) return false;
+        at += 4 + static_cast<std::size_t>(std::max(length, 0));
+    }
+    return true;
+}
+
 // The size the file's header claims, read before anything of that size is allocated.
 bool ClaimsAcceptableSize(const Bytes& fileContent) {
     Source source(fileContent);
@@ -81,7 +129,8 @@ bool ClaimsAcceptableSize(const Bytes& fileContent) {
 }  // namespace
 
 bool DecodePicture(const Bytes& fileContent, Picture& picture) {
-    if (fileContent.size() > static_cast<std::size_t>(INT_MAX) || !ClaimsAcceptableSize(fileContent))
+    if (fileContent.size() > static_cast<std::size_t>(INT_MAX) || !JpegTablesFit(fileContent) ||
+        !ClaimsAcceptableSize(fileContent))
         return false;
     Source source(fileContent);
     int width = 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 
@@ -145,6 +146,17 @@ Bytes WithGifScreen(Bytes gif, std::uint16_t width, std::uint16_t height) {
     return gif;
 }
 
+// The first Huffman table's last two counts raised so that the counts add up to more
+// than the 256 symbols a table can hold.
+Bytes WithOverfullHuffmanTable(Bytes jpeg) {
+    const Bytes marker{0xFF, 0xC4};
+    const auto table = std::search(jpeg.begin(), jpeg.end(), marker.begin(), marker.end());
+    EXPECT_NE(table, jpeg.end());
+    *(table + 4 + 15) = 0xFF;  // after the marker, the length and the class byte
+    *(table + 4 + 16) = 0xFF;
+    return jpeg;
+}
+
 Bytes CutShort(Bytes content, std::size_t length) {
     content.resize(length);
     return content;
@@ -176,6 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"BmpLastByteMissing", [] { return CutShort(kSmallBmp, kSmallBmp.size() - 1); }},
         BadCase{"GifCutInTheMiddle", [] { Bytes gif = DataFile("logo_transparent.gif"); return CutShort(gif, gif.size() / 2); }},
         BadCase{"JpegCutShort", [] { Bytes jpeg = DataFile("logo.jpg"); return CutShort(jpeg, jpeg.size() - 2); }},
+        BadCase{"JpegHuffmanTableOverfull", [] { return WithOverfullHuffmanTable(DataFile("logo.jpg")); }},
         BadCase{"PngCutShort", [] { Bytes png = DataFile("logo.png"); return CutShort(png, png.size() - 1); }},
         BadCase{"BmpClaiming60000Square", [] { return BmpHeader(60000, 60000, 0); }},
         BadCase{"GifClaiming60000Square", [] { return WithGifScreen(DataFile("logo_transparent.gif"), 60000, 60000); }},

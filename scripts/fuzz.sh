@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds the fuzz preset and runs each fuzzer for a short fixed time on its seeds: the
+# settings-block reader on blocks written by the code that writes them for the Launcher,
+# the picture decoder on the logo files under tests/data. A crash or a sanitizer report
+# exits non-zero and leaves the input under build/fuzz/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=${QM_FUZZ_SECONDS:-30}
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$(nproc)"
+
+bin=build/fuzz/tests/fuzz
+corpus=build/fuzz/corpus
+rm -rf "$corpus"
+mkdir -p "$corpus/settings_block" "$corpus/picture"
+"$bin/settings_block_seeds" "$corpus/settings_block"
+cp tests/data/*.gif tests/data/*.jpg tests/data/*.png "$corpus/picture/"
+
+run() {
+  local fuzzer=$1 time=$2
+  "$bin/$fuzzer" -max_total_time="$time" -max_len=4096 -print_final_stats=1 \
+    -artifact_prefix="build/fuzz/$fuzzer-" "$corpus/${fuzzer%_fuzzer}"
+}
+run settings_block_fuzzer "$seconds"
+run picture_fuzzer $((seconds * 2 / 3))

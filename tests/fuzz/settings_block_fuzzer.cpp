@@ -1,0 +1,47 @@
+// What an edited or damaged Launcher file may hold, read as the Launcher reads it. The
+// input is also taken as the content of a bag with its checksum made good, so that the
+// mutations reach the entries behind the checksum as well.
+#include <cstddef>
+#include <cstdint>
+
+#include "installer/byte_stream.h"
+#include "installer/settings_block.h"
+
+namespace {
+
+// A bag that restored is the one its bytes describe: written again, it gives the same
+// bytes, and read again, the same entries.
+void CheckRestored(const qm::PropertyBag& bag, const qm::Bytes& content) {
+    if (bag.Serialize() != content) __builtin_trap();
+    qm::Bytes file;
+    qm::AppendSettingsBlock(file, bag);
+    if (qm::ParseSettingsBlock(file).entries() != bag.entries()) __builtin_trap();
+}
+
+// The Launcher's own reads: each must come back empty or whole, never crash.
+void ReadAsTheLauncherDoes(const qm::PropertyBag& bag) {
+    const std::string maus = bag.ReadText("Maus");
+    const std::string title = bag.ReadText("Title");
+    const std::optional<std::int16_t> frame = bag.ReadInteger("Picture");
+    if (const qm::Picture* image = bag.ReadPicture("Image")) {
+        if (image->rgba.size() != static_cast<std::size_t>(image->width) * image->height * 4)
+            __builtin_trap();
+    }
+    (void)maus, (void)title, (void)frame;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const qm::Bytes file(data, data + size);
+    ReadAsTheLauncherDoes(qm::ParseSettingsBlock(file));
+
+    if (size < 4) return 0;
+    qm::Bytes content(file.begin(), file.end() - 4);
+    qm::AppendLittleEndian(content, qm::Crc32(content));
+    if (const std::optional<qm::PropertyBag> bag = qm::PropertyBag::Deserialize(content)) {
+        CheckRestored(*bag, content);
+        ReadAsTheLauncherDoes(*bag);
+    }
+    return 0;
+}
