@@ -7,31 +7,18 @@ namespace {
 
 constexpr wchar_t kWindowClass[] = L"QuillmarkLauncher";
 
-void RegisterClassOnce(WNDPROC procedure) {
-    static const bool registered = [procedure] {
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof(windowClass);
-        windowClass.lpfnWndProc = procedure;
-        windowClass.hInstance = GetModuleHandleW(nullptr);
-        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        windowClass.hbrBackground = GetSysColorBrush(COLOR_INFOBK);
-        windowClass.lpszClassName = kWindowClass;
-        return RegisterClassExW(&windowClass) != 0;
-    }();
-    (void)registered;
-}
-
 }  // namespace
 
 LogoWindow::~LogoWindow() { Close(); }
 
 bool LogoWindow::Show(const Picture* image, bool framed) {
-    RegisterClassOnce(&Procedure);
+    ui::RegisterWindowClass(kWindowClass);
     window_ = CreateWindowExW(WS_EX_TOOLWINDOW, kWindowClass, L"", WS_POPUP, 0, 0,
                               scale_.px(kLogoWindowDesignSize.width),
                               scale_.px(kLogoWindowDesignSize.height), nullptr, nullptr,
-                              GetModuleHandleW(nullptr), this);
+                              GetModuleHandleW(nullptr), nullptr);
     if (!window_) return false;
+    ui::AttachHandler(window_, this);
     image_ = image;
     framed_ = framed;
     if (image) pixels_ = ComposeOverBackground(*image, GetSysColor(COLOR_INFOBK));
@@ -49,16 +36,18 @@ void LogoWindow::Close() {
     window_ = nullptr;
 }
 
-LRESULT CALLBACK LogoWindow::Procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
-    if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTW*>(l);
-        SetWindowLongPtrW(window, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto* self = reinterpret_cast<LogoWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (message == WM_PAINT && self) {
-        self->Paint();
-        return 0;
+LRESULT LogoWindow::Handle(HWND window, UINT message, WPARAM w, LPARAM l) {
+    switch (message) {
+        case WM_ERASEBKGND: {
+            // The picture area's background, where the picture is transparent or absent.
+            RECT client;
+            GetClientRect(window, &client);
+            FillRect(reinterpret_cast<HDC>(w), &client, GetSysColorBrush(COLOR_INFOBK));
+            return 1;
+        }
+        case WM_PAINT:
+            Paint();
+            return 0;
     }
     return DefWindowProcW(window, message, w, l);
 }

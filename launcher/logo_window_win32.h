@@ -23,8 +23,11 @@ public:
     bool Show(const Picture* image, bool framed);
     void Close();
 
+    // The messages of the window, given over by ui::AttachHandler.
+    HWND window() const { return window_; }
+    LRESULT Handle(HWND window, UINT message, WPARAM w, LPARAM l);
+
 private:
-    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM w, LPARAM l);
     void Paint();
 
     ui::Scale scale_;

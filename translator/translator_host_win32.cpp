@@ -1,5 +1,7 @@
 #include "translator/translator_host_win32.h"
 
+#include "platform/ui_win32.h"
+
 namespace qm::translator {
 namespace {
 
@@ -9,18 +11,6 @@ constexpr UINT_PTR kActionTimer = 2;  // Timer2
 
 static_assert(kKeyUpFlag == KEYEVENTF_KEYUP && kRestoreShowCommand == SW_RESTORE);
 static_assert(kLeftButton == VK_LBUTTON && kRightButton == VK_RBUTTON);
-
-void RegisterClassOnce(WNDPROC procedure) {
-    static const bool registered = [procedure] {
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof(windowClass);
-        windowClass.lpfnWndProc = procedure;
-        windowClass.hInstance = GetModuleHandleW(nullptr);
-        windowClass.lpszClassName = kWindowClass;
-        return RegisterClassExW(&windowClass) != 0;
-    }();
-    (void)registered;
-}
 
 void SendKey(int key, DWORD flags) {
     keybd_event(static_cast<BYTE>(key), 0, flags, 0);
@@ -38,10 +28,11 @@ TranslatorHost::~TranslatorHost() {
 bool TranslatorHost::Start() {
     if (running_) return true;
     if (!window_) {
-        RegisterClassOnce(&Procedure);
+        ui::RegisterWindowClass(kWindowClass);
         window_ = CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                  GetModuleHandleW(nullptr), this);
+                                  GetModuleHandleW(nullptr), nullptr);
         if (!window_) return false;
+        ui::AttachHandler(window_, this);
     }
     translator_ = {};
     SetTimer(window_, kSampleTimer, kTickMilliseconds, nullptr);
@@ -58,16 +49,10 @@ void TranslatorHost::Stop() {
     Execute(con());
 }
 
-LRESULT CALLBACK TranslatorHost::Procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
-    if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTW*>(l);
-        SetWindowLongPtrW(window, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto* self = reinterpret_cast<TranslatorHost*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (message == WM_TIMER && self && self->running_) {
-        if (w == kSampleTimer) self->Sample();
-        if (w == kActionTimer) self->Act();
+LRESULT TranslatorHost::Handle(HWND window, UINT message, WPARAM w, LPARAM l) {
+    if (message == WM_TIMER && running_) {
+        if (w == kSampleTimer) Sample();
+        if (w == kActionTimer) Act();
         return 0;
     }
     return DefWindowProcW(window, message, w, l);

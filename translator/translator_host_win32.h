@@ -32,8 +32,11 @@ public:
     void Stop();
     bool running() const { return running_; }
 
+    // The messages of the timers' window, given over by ui::AttachHandler.
+    HWND window() const { return window_; }
+    LRESULT Handle(HWND window, UINT message, WPARAM w, LPARAM l);
+
 private:
-    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM w, LPARAM l);
     void Sample();
     void Act();
     void Execute(const Actions& actions);
