@@ -129,6 +129,7 @@ bool ClaimsAcceptableSize(const Bytes& fileContent) {
 }  // namespace
 
 bool DecodePicture(const Bytes& fileContent, Picture& picture) {
+    // The decoders count the bytes they have read in an int.
     if (fileContent.size() > static_cast<std::size_t>(INT_MAX) || !JpegTablesFit(fileContent) ||
         !ClaimsAcceptableSize(fileContent))
         return false;
