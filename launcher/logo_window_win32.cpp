@@ -1,6 +1,7 @@
 #include "launcher/logo_window_win32.h"
 
 #include "launcher/logo_layout.h"
+#include "logo/picture_drawing_win32.h"
 
 namespace qm::launcher {
 namespace {
@@ -21,11 +22,12 @@ bool LogoWindow::Show(const Picture* image, bool framed) {
     ui::AttachHandler(window_, this);
     image_ = image;
     framed_ = framed;
-    if (image) pixels_ = ComposeOverBackground(*image, GetSysColor(COLOR_INFOBK));
-    ui::CentreOnScreen(window_);
+    if (image) pixels_ = ComposeOverBackground(*image, GetSysColor(style_.pictureBackground));
+    if (!style_.sizeBeforeShowing) ui::CentreOnScreen(window_);
     const TwipsSize size = LogoWindowSize(PictureAreaSize(image, scale_.dpi()), framed);
     SetWindowPos(window_, nullptr, 0, 0, scale_.px(size.width), scale_.px(size.height),
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (style_.sizeBeforeShowing) ui::CentreOnScreen(window_);
     ShowWindow(window_, SW_SHOW);
     UpdateWindow(window_);
     return true;
@@ -42,13 +44,17 @@ LRESULT LogoWindow::Handle(HWND window, UINT message, WPARAM w, LPARAM l) {
             // The picture area's background, where the picture is transparent or absent.
             RECT client;
             GetClientRect(window, &client);
-            FillRect(reinterpret_cast<HDC>(w), &client, GetSysColorBrush(COLOR_INFOBK));
+            FillRect(reinterpret_cast<HDC>(w), &client, GetSysColorBrush(style_.pictureBackground));
             return 1;
         }
         case WM_PAINT:
             Paint();
             return 0;
+        case WM_NCDESTROY:
+            window_ = nullptr;
+            break;
     }
+    if (style_.events) style_.events(message, w);
     return DefWindowProcW(window, message, w, l);
 }
 
@@ -63,17 +69,8 @@ void LogoWindow::Paint() {
         FrameRect(dc, &frame, GetSysColorBrush(COLOR_WINDOWFRAME));
     }
     if (image_) {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(info.bmiHeader);
-        info.bmiHeader.biWidth = image_->width;
-        info.bmiHeader.biHeight = -image_->height;  // top-down rows
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        SetDIBitsToDevice(dc, border, border, static_cast<DWORD>(image_->width),
-                          static_cast<DWORD>(image_->height), 0, 0, 0,
-                          static_cast<UINT>(image_->height), pixels_.data(), &info,
-                          DIB_RGB_COLORS);
+        const RECT target{border, border, border + image_->width, border + image_->height};
+        DrawPicturePixels(dc, target, *image_, pixels_);
     }
     EndPaint(window_, &paint);
 }

@@ -1,8 +1,9 @@
-// The Launcher's only window: frameless, not in the task bar, showing the start logo on
-// the tooltip-background colour, with a single-line frame when the block asks for one.
+// The start logo in a frameless window that is not in the task bar, with a single-line
+// frame when asked. The Launcher shows it, and so does the wizard's preview of it.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "logo/picture.h"
@@ -11,9 +12,19 @@
 
 namespace qm::launcher {
 
+struct LogoWindowStyle {
+    // The system colour where the picture is transparent or absent.
+    int pictureBackground = COLOR_INFOBK;
+    // Sized first and then shown, centred with its final size; otherwise placed centred
+    // by the design size and then sized from that corner.
+    bool sizeBeforeShowing = false;
+    // Messages the window does not handle itself (activation, timers) go here too.
+    std::function<void(UINT message, WPARAM w)> events;
+};
+
 class LogoWindow {
 public:
-    LogoWindow() = default;
+    explicit LogoWindow(LogoWindowStyle style = {}) : style_(std::move(style)) {}
     ~LogoWindow();
     LogoWindow(const LogoWindow&) = delete;
     LogoWindow& operator=(const LogoWindow&) = delete;
@@ -30,6 +41,7 @@ public:
 private:
     void Paint();
 
+    LogoWindowStyle style_;
     ui::Scale scale_;
     HWND window_ = nullptr;
     const Picture* image_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "installer/menu_patcher.h"
 #include "launcher/logo_layout.h"
+#include "logo/picture_drawing_win32.h"
 #include "logo/logo_chooser.h"
 #include "platform/process_win32.h"
 #include "platform/resource_win32.h"
@@ -13,11 +14,13 @@ PageActions::PageActions(WizardModel& model, MainWindow& window)
       window_(window),
       dialog_(window.window()),
       install_(model, boxes_, [this] { ShowChanges(); }, &ReadCustomResource),
-      testRun_(model, boxes_) {
+      testRun_(model, boxes_),
+      preview_(model, boxes_) {
     boxes_.SetOwner(window.window());
     window_.OnClick(Control::Label15, [this] { DetectMenus(); });
     window_.OnClick(Control::Label17, [this] { ChooseLogo(); });
     window_.OnClick(Control::Label12, [this] { testRun_.Show(); });
+    window_.OnClick(Control::Label19, [this] { preview_.Open(); });
     window_.OnClick(Control::Label23, [this] { install_.Run(); });
     window_.SetPicturePainter(Control::Image4,
                               [this](HDC dc, const RECT& area) { PaintLogo(dc, area); });
@@ -46,18 +49,7 @@ void PageActions::ChooseLogo() {
 void PageActions::PaintLogo(HDC dc, const RECT& area) const {
     const Picture& logo = model_.LogoPicture();
     if (logo.empty()) return;
-    const std::vector<std::uint8_t> pixels =
-        launcher::ComposeOverBackground(logo, GetSysColor(COLOR_WINDOW));
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = logo.width;
-    info.bmiHeader.biHeight = -logo.height;  // top-down rows
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    SetStretchBltMode(dc, HALFTONE);
-    StretchDIBits(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, 0, 0,
-                  logo.width, logo.height, pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+    DrawPicturePixels(dc, area, logo, launcher::ComposeOverBackground(logo, GetSysColor(COLOR_WINDOW)));
 }
 
 }  // namespace qm::wizard

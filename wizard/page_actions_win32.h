@@ -4,6 +4,7 @@
 
 #include "installer/install_sequence.h"
 #include "logo/file_dialog_win32.h"
+#include "logo/logo_preview_win32.h"
 #include "platform/message_box_win32.h"
 #include "translator/test_run_window_win32.h"
 #include "wizard/main_window_win32.h"
@@ -26,6 +27,7 @@ private:
     Win32FileDialog dialog_;
     InstallSequence install_;
     translator::TestRunWindow testRun_;
+    LogoPreview preview_;
 };
 
 }  // namespace qm::wizard

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "logo/picture.h"
+#include "platform/windows.h"
+
+namespace qm {
+
+// Draws a picture's 32-bit top-down BGRX pixels (as ComposeOverBackground makes them)
+// into the target, stretched when the sizes differ.
+void DrawPicturePixels(HDC dc, const RECT& target, const Picture& picture,
+                       const std::vector<std::uint8_t>& pixels);
+
+}  // namespace qm
