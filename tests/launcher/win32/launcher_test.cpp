@@ -34,7 +34,7 @@ Bytes FileBytes(const std::string& path) {
 }
 
 // Runs xdotool on the Linux side and tells when it has finished. Wine hands back no
-// handle to wait on for a Linux program, so the command leaves a marker file.
+// process handle for a Linux program, so the command leaves a marker file.
 class Xdotool {
 public:
     explicit Xdotool(const std::string& arguments) : marker_(NextMarker()) {
@@ -46,6 +46,7 @@ public:
         started_ = CreateProcessW(L"Z:\\bin\\sh", command.data(), nullptr, nullptr, FALSE, 0,
                                   nullptr, nullptr, &startup, &info);
         EXPECT_TRUE(started_) << "xdotool " << arguments;
+        UniqueHandle process(info.hProcess), thread(info.hThread);
     }
     ~Xdotool() {
         if (started_) {
@@ -197,6 +198,7 @@ TEST_F(LauncherTest, WithoutTitleEndsAtOnceWhateverElseIsStored) {
     Install(&bag);
     StartLauncher();
     ASSERT_TRUE(launcher_.WaitForExit(5000));
+    EXPECT_EQ(launcher_.ExitCode(), 0u);
     EXPECT_FALSE(FileExists(folder_.File("standin.log")));
 }
 
