@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -182,25 +183,35 @@ protected:
     JobProcess launcher_;
 };
 
-TEST_F(LauncherTest, WithoutBlockEndsAtOnceAndStartsNothing) {
-    Install(nullptr);
+// A fresh Launcher image carries no block; a block without a title starts nothing either.
+std::optional<PropertyBag> EverythingButATitle() {
+    PropertyBag bag;
+    bag.Write("Maus", std::string("1111116"));
+    bag.Write("Picture", std::int16_t{1});
+    bag.Write("Image", HalfRedLogo(30, 20));
+    return bag;
+}
+
+struct EndCase {
+    std::string name;
+    std::optional<PropertyBag> bag;
+};
+
+class LauncherEndTest : public LauncherTest, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(LauncherEndTest, EndsAtOnceAndStartsNothing) {
+    const std::optional<PropertyBag>& bag = GetParam().bag;
+    Install(bag ? &*bag : nullptr);
     StartLauncher();
     ASSERT_TRUE(launcher_.WaitForExit(5000));
     EXPECT_EQ(launcher_.ExitCode(), 0u);
     EXPECT_FALSE(FileExists(folder_.File("standin.log")));
 }
 
-TEST_F(LauncherTest, WithoutTitleEndsAtOnceWhateverElseIsStored) {
-    PropertyBag bag;
-    bag.Write("Maus", std::string("1111116"));
-    bag.Write("Picture", std::int16_t{1});
-    bag.Write("Image", HalfRedLogo(30, 20));
-    Install(&bag);
-    StartLauncher();
-    ASSERT_TRUE(launcher_.WaitForExit(5000));
-    EXPECT_EQ(launcher_.ExitCode(), 0u);
-    EXPECT_FALSE(FileExists(folder_.File("standin.log")));
-}
+INSTANTIATE_TEST_SUITE_P(Blocks, LauncherEndTest,
+                         ::testing::Values(EndCase{"NoBlock", std::nullopt},
+                                           EndCase{"NoTitle", EverythingButATitle()}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(LauncherTest, WithOnlyATitleStartsTheGameAtOnceWithoutArguments) {
     PropertyBag bag;
