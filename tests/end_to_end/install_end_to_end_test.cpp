@@ -1,0 +1,223 @@
+// A fresh demo project installed through the wizard's own window, played through the
+// installed Launcher, installed again over itself, and removed again.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "installer/settings_block.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/window_driver_win32.h"
+#include "tests/support/xdotool_win32.h"
+#include "wizard/chooser.h"
+#include "wizard/control_ids.h"
+
+namespace qm {
+namespace {
+
+using namespace qm::testing;
+using wizard::Control;
+using wizard::ControlId;
+using Files = std::map<std::string, std::string>;
+
+constexpr char kTitle[] = "Demo Spiel";
+
+Bytes FileBytes(const std::wstring& path) {
+    Bytes content;
+    EXPECT_TRUE(ReadWholeFile(Narrow(path), content));
+    return content;
+}
+
+// A 24-bit BMP of the given size, all one colour.
+std::string SolidBmp(int width, int height) {
+    const int row = (width * 3 + 3) / 4 * 4;
+    const int size = 54 + row * height;
+    std::string bmp(static_cast<std::size_t>(size), '\0');
+    auto put = [&](int at, int value, int bytes) {
+        for (int i = 0; i < bytes; ++i) bmp[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    put(2, size, 4);
+    put(10, 54, 4);
+    put(14, 40, 4);
+    put(18, width, 4);
+    put(22, height, 4);
+    put(26, 1, 2);
+    put(28, 24, 2);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) put(54 + y * row + x * 3, 0x2040C0, 3);  // B, G, R
+    return bmp;
+}
+
+class Wizard {
+public:
+    Wizard() {
+        EXPECT_TRUE(process_.Start(WindowsPath(QM_WIZARD_EXE)));
+        window_ = WaitForShownWindow(wizard::kWizardWindowClass);
+        EXPECT_TRUE(window_) << "the wizard did not appear";
+    }
+    ~Wizard() {
+        PostMessageW(window_, WM_CLOSE, 0, 0);
+        EXPECT_TRUE(process_.WaitForExit(10000)) << "the wizard did not end";
+    }
+    HWND Get(Control control) const { return Descendant(window_, ControlId(control)); }
+    void Press(Control control) { Click(Get(control)); }
+    void Forward(int times = 1) {
+        for (int i = 0; i < times; ++i) {
+            ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(Get(Control::forw)) != FALSE; }));
+            Press(Control::forw);
+        }
+    }
+    // Opens the chooser and accepts the folder it opens at: the default project folder.
+    void ChooseDefaultFolder() {
+        Press(Control::browse);
+        HWND chooser = WaitForShownWindow(wizard::kChooserWindowClass);
+        ASSERT_TRUE(chooser) << VisibleWindows();
+        Click(GetDlgItem(chooser, wizard::kCommand1Id));
+    }
+    bool Ticked(Control box) const {
+        return SendMessageW(Get(box), BM_GETCHECK, 0, 0) == BST_CHECKED;
+    }
+    HWND window() const { return window_; }
+
+private:
+    JobProcess process_;
+    HWND window_ = nullptr;
+};
+
+class InstallEndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::remove_all(Project());
+        std::filesystem::create_directories(Project());
+        Write("RPG_RT.exe", FileBytes(WindowsPath(QM_STANDIN_GAME)));
+        const std::string ini = std::string("[RPG_RT]\r\nGameTitle=") + kTitle + "\r\nTimeLimit=90\r\n";
+        Write("RPG_RT.ini", Bytes(ini.begin(), ini.end()));
+        const std::string logo = SolidBmp(300, 150);
+        logos_.Write("logo.bmp", logo);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(Project(), ignored);
+    }
+    static std::filesystem::path Project() { return FromUtf8(wizard::kDefaultProjectFolder); }
+    static std::string In(const std::string& name) {
+        return std::string(wizard::kDefaultProjectFolder) + "\\" + name;
+    }
+    static void Write(const std::string& name, const Bytes& content) {
+        ASSERT_TRUE(CreateNewFile(In(name), content));
+    }
+    static Files Snapshot() {
+        Files files;
+        for (const auto& entry : std::filesystem::directory_iterator(Project())) {
+            Bytes content;
+            ReadWholeFile(Utf8(entry.path()), content);
+            files[Utf8(entry.path().filename())] = std::string(content.begin(), content.end());
+        }
+        return files;
+    }
+
+    // Steps 1 to 6 with the mouse and a logo, then the install; "Fertig" ends it.
+    void InstallWithMouseAndLogo(bool removalOffered) {
+        Wizard wizard;
+        wizard.ChooseDefaultFolder();
+        if (removalOffered) {
+            HWND offer = WaitForMessageBox(L"Q-K");
+            ASSERT_TRUE(offer) << VisibleWindows();
+            ASSERT_TRUE(Answer(offer, IDNO));
+        }
+        wizard.Forward(4);  // to step 5: the logo
+        ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(wizard.Get(Control::Label17)) != FALSE; }));
+        wizard.Press(Control::Label17);
+        HWND dialog = nullptr;
+        ASSERT_TRUE(WaitUntil([&] {
+            dialog = FindWindowW(L"#32770", nullptr);
+            return dialog && IsWindowVisible(dialog) && GetDlgItem(dialog, 0x47C);
+        })) << VisibleWindows();
+        SendMessageW(GetDlgItem(dialog, 0x47C), WM_SETTEXT, 0,
+                     reinterpret_cast<LPARAM>(Widen(logos_.File("logo.bmp")).c_str()));
+        PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+        ASSERT_TRUE(WaitUntil([&] { return !wizard.Ticked(Control::Check9); }))
+            << "the logo did not load; " << VisibleWindows();
+        EXPECT_TRUE(IsWindowEnabled(wizard.Get(Control::Check10)));
+        wizard.Forward();
+        wizard.Press(Control::Label23);
+        HWND done = WaitForMessageBox(L"Q-K", 20000);
+        ASSERT_TRUE(done) << VisibleWindows();
+        EXPECT_EQ(MessageBoxText(done), L"Fertig");
+        ASSERT_TRUE(Answer(done, IDOK));
+        EXPECT_EQ(TextOf(wizard.Get(Control::Status)), L"Patching erfolgreich durchgeführt!");
+        EXPECT_FALSE(IsWindowEnabled(wizard.Get(Control::Label23)));
+    }
+
+    TempFolder logos_;
+};
+
+TEST_F(InstallEndToEndTest, InstallPlayReinstallAndRemoveLeaveTheFolderAsItWas) {
+    const Files original = Snapshot();
+    InstallWithMouseAndLogo(false);
+    if (HasFatalFailure()) return;
+
+    Files installed = Snapshot();
+    ASSERT_EQ(installed.size(), 3u) << VisibleWindows();
+    EXPECT_EQ(installed["RPG.res"], original.at("RPG_RT.exe"));
+    EXPECT_EQ(installed["RPG.ini"], original.at("RPG_RT.ini"));
+    const std::string& launcher = installed["RPG_RT.exe"];
+    const PropertyBag bag = ParseSettingsBlock(Bytes(launcher.begin(), launcher.end()));
+    EXPECT_EQ(bag.ReadText("Maus"), "1111116");
+    EXPECT_EQ(bag.ReadText("Title"), kTitle);
+    EXPECT_EQ(bag.ReadInteger("Picture"), std::optional<std::int16_t>(0));
+    ASSERT_NE(bag.ReadPicture("Image"), nullptr);
+    EXPECT_EQ(bag.ReadPicture("Image")->width, 300);
+
+    {
+        // The player starts the game as before: the logo, then the game, driven by mouse.
+        JobProcess player;
+        ASSERT_TRUE(player.Start(Widen(In("RPG_RT.exe"))));
+        HWND logo = nullptr;
+        ASSERT_TRUE(WaitUntil([&] {
+            logo = FindWindowW(L"QuillmarkLauncher", nullptr);
+            return logo && IsWindowVisible(logo);
+        })) << VisibleWindows();
+        ASSERT_TRUE(WaitUntil([] { return FindWindowA(nullptr, kTitle) != nullptr; }))
+            << VisibleWindows();
+        ASSERT_TRUE(RunXdotool("mousemove 100 100"));
+        ASSERT_TRUE(RunXdotool("mousemove 40 100"));
+        // The game keeps its log open for writing: read it as a second writer would.
+        auto log = [] {
+            std::ifstream in(Project() / "standin.log", std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        };
+        auto logged = [&](const char* line) { return log().find(line) != std::string::npos; };
+        EXPECT_TRUE(WaitUntil([&] { return logged("down 37"); }, 5000)) << "no left arrow: " << log();
+        ASSERT_TRUE(RunXdotool("click 1"));
+        EXPECT_TRUE(WaitUntil([&] { return logged("down 13"); }, 5000)) << "no Enter: " << log();
+        Write("standin.quit", {});
+        EXPECT_TRUE(player.WaitForExit(10000)) << "the Launcher outlived the game";
+    }
+    std::filesystem::remove(Project() / "standin.log");
+    std::filesystem::remove(Project() / "standin.quit");
+
+    InstallWithMouseAndLogo(true);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(Snapshot(), installed) << "a second install must give the same files";
+
+    {
+        Wizard wizard;
+        wizard.ChooseDefaultFolder();
+        HWND offer = WaitForMessageBox(L"Q-K");
+        ASSERT_TRUE(offer);
+        ASSERT_TRUE(Answer(offer, IDYES));
+        HWND done = WaitForMessageBox(L"Q-K");
+        ASSERT_TRUE(done) << VisibleWindows();
+        EXPECT_EQ(MessageBoxText(done), L"Klickwerk erfolgreich gelöscht!");
+        ASSERT_TRUE(Answer(done, IDOK));
+        EXPECT_FALSE(IsWindowEnabled(wizard.Get(Control::forw)));
+    }
+    EXPECT_EQ(Snapshot(), original) << "the folder is not back as it was";
+}
+
+}  // namespace
+}  // namespace qm

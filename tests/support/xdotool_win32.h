@@ -1,0 +1,64 @@
+// Moves and clicks the display's mouse from the Linux side, as a player's mouse would.
+#pragma once
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/files.h"
+#include "platform/text_win32.h"
+#include "platform/windows.h"
+#include "tests/support/job_process_win32.h"
+
+namespace qm::testing {
+
+// Runs xdotool and tells when it has finished. Wine hands back no handle to wait on for a
+// Linux program, so the command leaves a marker file.
+class Xdotool {
+public:
+    explicit Xdotool(const std::string& arguments) : marker_(NextMarker()) {
+        std::wstring command =
+            Widen("/bin/sh -c \"xdotool " + arguments + "; touch " + marker_ + "\"");
+        STARTUPINFOW startup{};
+        startup.cb = sizeof(startup);
+        PROCESS_INFORMATION info{};
+        started_ = CreateProcessW(L"Z:\\bin\\sh", command.data(), nullptr, nullptr, FALSE, 0,
+                                  nullptr, nullptr, &startup, &info);
+        if (started_) {
+            CloseHandle(info.hThread);
+            CloseHandle(info.hProcess);
+        }
+        EXPECT_TRUE(started_) << "xdotool " << arguments;
+    }
+    Xdotool(const Xdotool&) = delete;
+    Xdotool& operator=(const Xdotool&) = delete;
+    ~Xdotool() {
+        if (started_) {
+            EXPECT_TRUE(Finished()) << "xdotool did not finish";
+        }
+        RemoveFile(Done());
+    }
+    bool Finished() const {
+        return WaitUntil([&] { return FileExists(Done()); }, 5000);
+    }
+
+private:
+    static std::string NextMarker() {
+        static int count = 0;
+        return "/tmp/qm-xdotool-" + std::to_string(GetCurrentProcessId()) + "-" +
+               std::to_string(++count);
+    }
+    std::string Done() const {
+        std::string path = "Z:" + marker_;
+        for (char& c : path)
+            if (c == '/') c = '\\';
+        return path;
+    }
+
+    std::string marker_;
+    bool started_ = false;
+};
+
+inline bool RunXdotool(const std::string& arguments) { return Xdotool(arguments).Finished(); }
+
+}  // namespace qm::testing
