@@ -9,6 +9,11 @@
 #include "tests/support/scripted_message_boxes.h"
 #include "tests/support/temp_folder.h"
 
+#ifdef _WIN32
+#include "platform/handle_win32.h"
+#include "platform/text_win32.h"
+#endif
+
 namespace qm {
 namespace {
 
@@ -246,6 +251,72 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   "Error", "RPG_RT.exe"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+#ifdef _WIN32
+// Another program holds a file open without sharing: it can be neither moved nor replaced.
+struct LockCase {
+    const char* name;
+    wizard::InstallMode mode;
+    const char* locked;
+    std::string title;
+    // A runtime locked from the patch on cannot get its menu bytes back either; it stays a
+    // whole runtime under its own name.
+    bool menuBytesMayStay = false;
+};
+
+class LockedFileInstallTest : public ::testing::TestWithParam<LockCase> {};
+
+TEST_P(LockedFileInstallTest, LeavesEveryByteAndSaysWhy) {
+    Project project(GetParam().mode);
+    project.wizard.SelectOption(Control::Option1);
+    const auto before = project.Snapshot();
+    UniqueHandle lock;
+    project.duringPause = [&] {
+        lock.reset(CreateFileW(Widen(project.folder.File(GetParam().locked)).c_str(), GENERIC_READ,
+                               0, nullptr, OPEN_EXISTING, 0, nullptr));
+        project.duringPause = nullptr;
+    };
+    project.Install();
+    ASSERT_TRUE(lock.valid());
+    lock.reset();
+    auto after = project.Snapshot();
+    if (GetParam().menuBytesMayStay) {
+        EXPECT_EQ(after.at(GetParam().locked).size(), before.at(GetParam().locked).size());
+        after.erase(GetParam().locked);
+        auto expected = before;
+        expected.erase(GetParam().locked);
+        EXPECT_EQ(after, expected);
+    } else {
+        EXPECT_EQ(after, before);
+    }
+    ASSERT_EQ(project.boxes.shown.size(), 1u);
+    EXPECT_EQ(project.boxes.shown[0].title, GetParam().title) << project.boxes.shown[0].text;
+    EXPECT_TRUE(project.wizard[Control::Label23].enabled);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locks, LockedFileInstallTest,
+    ::testing::Values(LockCase{"fresh_runtime", wizard::kFreshProject, "RPG_RT.exe", " Fehler", true},
+                      LockCase{"fresh_ini", wizard::kFreshProject, "RPG_RT.ini", " Fehler"},
+                      LockCase{"patched_launcher", wizard::kPatchedProject, "RPG_RT.exe",
+                               " Fehler"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(InstallSequenceTest, ALockedRuntimeFailsThePatchAndASecondClickSucceeds) {
+    Project project(wizard::kFreshProject);
+    const auto before = project.Snapshot();
+    {
+        UniqueHandle lock(CreateFileW(Widen(project.folder.File("RPG_RT.exe")).c_str(),
+                                      GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        project.Install();
+        EXPECT_EQ(project.boxes.shown.at(0).text.rfind("Fehler: ", 0), 0u);
+    }
+    EXPECT_EQ(project.Snapshot(), before);
+    project.Install();
+    EXPECT_EQ(project.boxes.shown.back().text, "Fertig");
+    EXPECT_EQ(project.folder.Names(), kFreshDeployed);
+}
+#endif
 
 TEST(InstallSequenceTest, AClickDuringAPauseStartsNoSecondRun) {
     Project project(wizard::kFreshProject);
