@@ -108,7 +108,9 @@ class WizardWindowTest : public ::testing::Test {
 protected:
     void StartWizard() {
         ASSERT_TRUE(wizard_.Start(WizardProgram()));
-        ASSERT_TRUE(WaitUntil([&] { return (window_ = ShownWindow(kWizardWindowClass)); }))
+        // A loaded machine can take a while to start a Wine program.
+        ASSERT_TRUE(
+            WaitUntil([&] { return (window_ = ShownWindow(kWizardWindowClass)); }, 30000))
             << "the wizard window did not appear";
     }
     HWND Control(wizard::Control control) const {
