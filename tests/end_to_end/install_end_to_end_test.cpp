@@ -119,17 +119,8 @@ protected:
         return files;
     }
 
-    // Steps 1 to 6 with the mouse and a logo, then the install; "Fertig" ends it.
-    void InstallWithMouseAndLogo(bool removalOffered) {
-        Wizard wizard;
-        wizard.ChooseDefaultFolder();
-        if (removalOffered) {
-            HWND offer = WaitForMessageBox(L"Q-K");
-            ASSERT_TRUE(offer) << VisibleWindows();
-            ASSERT_TRUE(Answer(offer, IDNO));
-        }
-        wizard.Forward(4);  // to step 5: the logo
-        ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(wizard.Get(Control::Label17)) != FALSE; }));
+    // The logo file dialog of step 5, answered with the test's logo.
+    void ChooseLogo(Wizard& wizard) {
         wizard.Press(Control::Label17);
         HWND dialog = nullptr;
         ASSERT_TRUE(WaitUntil([&] {
@@ -142,6 +133,33 @@ protected:
         ASSERT_TRUE(WaitUntil([&] { return !wizard.Ticked(Control::Check9); }))
             << "the logo did not load; " << VisibleWindows();
         EXPECT_TRUE(IsWindowEnabled(wizard.Get(Control::Check10)));
+    }
+
+    static std::string GameLog() {
+        // The game keeps its log open for writing: read it as a second writer would.
+        std::ifstream in(Project() / "standin.log", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    static bool Logged(const char* line) { return GameLog().find(line) != std::string::npos; }
+    static HWND GameWindow() { return FindWindowA(nullptr, kTitle); }
+    static void EndGame() {
+        Write("standin.quit", {});
+        EXPECT_TRUE(WaitUntil([] { return GameWindow() == nullptr; })) << "the game goes on";
+    }
+
+    // Steps 1 to 6 with the mouse and a logo, then the install; "Fertig" ends it.
+    void InstallWithMouseAndLogo(bool removalOffered) {
+        Wizard wizard;
+        wizard.ChooseDefaultFolder();
+        if (removalOffered) {
+            HWND offer = WaitForMessageBox(L"Q-K");
+            ASSERT_TRUE(offer) << VisibleWindows();
+            ASSERT_TRUE(Answer(offer, IDNO));
+        }
+        wizard.Forward(4);  // to step 5: the logo
+        ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(wizard.Get(Control::Label17)) != FALSE; }));
+        ChooseLogo(wizard);
+        if (HasFatalFailure()) return;
         wizard.Forward();
         wizard.Press(Control::Label23);
         HWND done = WaitForMessageBox(L"Q-K", 20000);
@@ -181,19 +199,12 @@ TEST_F(InstallEndToEndTest, InstallPlayReinstallAndRemoveLeaveTheFolderAsItWas) 
             logo = FindWindowW(L"QuillmarkLauncher", nullptr);
             return logo && IsWindowVisible(logo);
         })) << VisibleWindows();
-        ASSERT_TRUE(WaitUntil([] { return FindWindowA(nullptr, kTitle) != nullptr; }))
-            << VisibleWindows();
+        ASSERT_TRUE(WaitUntil([] { return GameWindow() != nullptr; })) << VisibleWindows();
         ASSERT_TRUE(RunXdotool("mousemove 100 100"));
         ASSERT_TRUE(RunXdotool("mousemove 40 100"));
-        // The game keeps its log open for writing: read it as a second writer would.
-        auto log = [] {
-            std::ifstream in(Project() / "standin.log", std::ios::binary);
-            return std::string(std::istreambuf_iterator<char>(in), {});
-        };
-        auto logged = [&](const char* line) { return log().find(line) != std::string::npos; };
-        EXPECT_TRUE(WaitUntil([&] { return logged("down 37"); }, 5000)) << "no left arrow: " << log();
+        EXPECT_TRUE(WaitUntil([] { return Logged("down 37"); }, 5000)) << "no left arrow: " << GameLog();
         ASSERT_TRUE(RunXdotool("click 1"));
-        EXPECT_TRUE(WaitUntil([&] { return logged("down 13"); }, 5000)) << "no Enter: " << log();
+        EXPECT_TRUE(WaitUntil([] { return Logged("down 13"); }, 5000)) << "no Enter: " << GameLog();
         Write("standin.quit", {});
         EXPECT_TRUE(player.WaitForExit(10000)) << "the Launcher outlived the game";
     }
@@ -217,6 +228,67 @@ TEST_F(InstallEndToEndTest, InstallPlayReinstallAndRemoveLeaveTheFolderAsItWas) 
         EXPECT_FALSE(IsWindowEnabled(wizard.Get(Control::forw)));
     }
     EXPECT_EQ(Snapshot(), original) << "the folder is not back as it was";
+}
+
+TEST_F(InstallEndToEndTest, ThePreviewWithoutAPictureSaysSoAndStartsNothing) {
+    Wizard wizard;
+    wizard.ChooseDefaultFolder();
+    wizard.Forward(4);
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(wizard.Get(Control::Label19)) != FALSE; }));
+    wizard.Press(Control::Label19);
+    HWND box = WaitForMessageBox(L" Fehler:");
+    ASSERT_TRUE(box) << VisibleWindows();
+    EXPECT_EQ(MessageBoxText(box), L"Bild existiert nicht mehr.");
+    ASSERT_TRUE(Answer(box, IDOK));
+    EXPECT_FALSE(std::filesystem::exists(Project() / "standin.log"));
+}
+
+TEST_F(InstallEndToEndTest, ThePreviewShowsTheFramedLogoInItsSizeThenTheRuntime) {
+    Wizard wizard;
+    wizard.ChooseDefaultFolder();
+    wizard.Forward(4);
+    ChooseLogo(wizard);
+    if (HasFatalFailure()) return;
+    wizard.Press(Control::Check10);
+    ASSERT_TRUE(WaitUntil([&] { return wizard.Ticked(Control::Check10); }));
+    wizard.Press(Control::Label19);
+    HWND splash = WaitForShownWindow(L"QuillmarkLauncher");
+    ASSERT_TRUE(splash) << VisibleWindows();
+    RECT place{};
+    GetWindowRect(splash, &place);
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+    EXPECT_EQ(place.right - place.left, MulDiv(4530, dpi, 1440));
+    EXPECT_EQ(place.bottom - place.top, MulDiv(2280, dpi, 1440));
+    ASSERT_TRUE(WaitUntil([] { return GameWindow() != nullptr; })) << VisibleWindows();
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(splash); })) << "the preview stayed";
+    EXPECT_TRUE(WaitUntil([] { return Logged("command"); }));
+    EndGame();
+}
+
+TEST_F(InstallEndToEndTest, TheTestGameRunsTheMouseLayerUntilTheGameEnds) {
+    Wizard wizard;
+    wizard.ChooseDefaultFolder();
+    wizard.Forward(2);  // step 3: the mouse power
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(wizard.Get(Control::Label12)) != FALSE; }));
+    wizard.Press(Control::Label12);
+    HWND run = WaitForShownWindow(L"QuillmarkTestRun", L" Loading...");
+    ASSERT_TRUE(run) << VisibleWindows();
+    HWND label = GetWindow(run, GW_CHILD);  // the window's one control
+    EXPECT_EQ(TextOf(label), std::wstring(L"Demo Spiel wird gestartet"));
+    ASSERT_TRUE(WaitUntil([] { return GameWindow() != nullptr; })) << VisibleWindows();
+    ASSERT_TRUE(RunXdotool("mousemove 100 100"));
+    ASSERT_TRUE(RunXdotool("mousemove 40 100"));
+    EXPECT_TRUE(WaitUntil([] { return Logged("down 37"); }, 5000)) << GameLog();
+    EndGame();
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(run); })) << "the test window stayed";
+    // The translator has stopped: the cursor is free again.
+    ASSERT_TRUE(RunXdotool("mousemove 500 400"));
+    POINT cursor{};
+    Sleep(200);
+    GetCursorPos(&cursor);
+    EXPECT_EQ(cursor.x, 500);
 }
 
 }  // namespace
