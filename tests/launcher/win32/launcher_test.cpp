@@ -14,11 +14,13 @@
 #include "platform/text_win32.h"
 #include "tests/support/job_process_win32.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/xdotool_win32.h"
 
 namespace qm::launcher {
 namespace {
 
 using testing::JobProcess;
+using testing::RunXdotool;
 using testing::WaitUntil;
 
 constexpr char kTitle[] = "Das Testspiel";
@@ -33,45 +35,6 @@ Bytes FileBytes(const std::string& path) {
     EXPECT_TRUE(ReadWholeFile(path, content)) << path;
     return content;
 }
-
-// Runs xdotool on the Linux side and tells when it has finished. Wine hands back no
-// process handle for a Linux program, so the command leaves a marker file.
-class Xdotool {
-public:
-    explicit Xdotool(const std::string& arguments) : marker_(NextMarker()) {
-        std::wstring command =
-            Widen("/bin/sh -c \"xdotool " + arguments + "; touch " + marker_ + "\"");
-        STARTUPINFOW startup{};
-        startup.cb = sizeof(startup);
-        PROCESS_INFORMATION info{};
-        started_ = CreateProcessW(L"Z:\\bin\\sh", command.data(), nullptr, nullptr, FALSE, 0,
-                                  nullptr, nullptr, &startup, &info);
-        EXPECT_TRUE(started_) << "xdotool " << arguments;
-        UniqueHandle process(info.hProcess), thread(info.hThread);
-    }
-    ~Xdotool() {
-        if (started_) {
-            EXPECT_TRUE(Finished()) << "xdotool did not finish";
-        }
-        RemoveFile(Done());
-    }
-    bool Finished() const {
-        return WaitUntil([&] { return FileExists(Done()); }, 5000);
-    }
-
-private:
-    static std::string NextMarker() {
-        static int count = 0;
-        return "/tmp/qm-xdotool-" + std::to_string(GetCurrentProcessId()) + "-" +
-               std::to_string(++count);
-    }
-    std::string Done() const { return "Z:" + WindowsPath(marker_); }
-
-    std::string marker_;
-    bool started_ = false;
-};
-
-void RunXdotool(const std::string& arguments) { ASSERT_TRUE(Xdotool(arguments).Finished()); }
 
 struct ProcessWindow {
     DWORD processId;
@@ -278,7 +241,7 @@ TEST_F(LauncherTest, MouseMotionBecomesArrowKeys) {
     Install(&bag);
     StartLauncher();
     WaitForGame();
-    RunXdotool("mousemove 100 100");
+    ASSERT_TRUE(RunXdotool("mousemove 100 100"));
     // Left, up, right, down: each move jumps well past the dead zone of 6 pixels.
     const struct {
         const char* move;
@@ -291,7 +254,7 @@ TEST_F(LauncherTest, MouseMotionBecomesArrowKeys) {
         ASSERT_TRUE(WaitUntil([&] { return LoggedSince(resting, "up 40"); }, 3000))
             << "the still cursor releases nothing";
         const std::size_t mark = Log().size();
-        RunXdotool(step.move);
+        ASSERT_TRUE(RunXdotool(step.move));
         ExpectOnlyKeyDown(mark, step.key);
     }
     EndGame();
@@ -304,10 +267,10 @@ TEST_F(LauncherTest, ButtonsBecomeEnterAndEscapeForTheGameWindow) {
     Install(&bag);
     StartLauncher();
     WaitForGame();
-    RunXdotool("mousemove 100 100");
-    RunXdotool("click 3");
+    ASSERT_TRUE(RunXdotool("mousemove 100 100"));
+    ASSERT_TRUE(RunXdotool("click 3"));
     ASSERT_TRUE(WaitUntil([&] { return KeyCount("up 27") == 1; }, 3000)) << folder_.Read("standin.log");
-    RunXdotool("click 1");
+    ASSERT_TRUE(RunXdotool("click 1"));
     ASSERT_TRUE(WaitUntil([&] { return KeyCount("up 13") == 1; }, 3000)) << folder_.Read("standin.log");
     const std::vector<std::string> lines = Log();
     const auto escape = std::find(lines.begin(), lines.end(), "down 27");
@@ -342,13 +305,13 @@ TEST_F(LauncherTest, EndingReleasesTheArrowTheGameLeftDown) {
     ASSERT_TRUE(WaitUntil([&] { return (witnessWindow = FindWindowA(nullptr, "Zeuge")); }));
     SetForegroundWindow(witnessWindow);
 
-    RunXdotool("mousemove 20 100");
-    RunXdotool("mousemove 20 150");
+    ASSERT_TRUE(RunXdotool("mousemove 20 100"));
+    ASSERT_TRUE(RunXdotool("mousemove 20 150"));
     // Creeping sideways inside the dead zone keeps "down" in force: each tick presses it
     // again and never releases it.
     std::string creep;
     for (int x = 21; x < 180; ++x) creep += " mousemove " + std::to_string(x) + " 150 sleep 0.015";
-    Xdotool creeping(creep);
+    testing::Xdotool creeping(creep);
     auto witnessLog = [&] { return witnessFolder.Read("standin.log"); };
     ASSERT_TRUE(WaitUntil([&] { return witnessLog().find("down 40") != std::string::npos; }, 3000))
         << witnessLog();
