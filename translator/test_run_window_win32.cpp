@@ -13,20 +13,6 @@ constexpr int kWidth = 3765;
 constexpr int kHeight = 465;
 constexpr std::size_t kTitleCharactersShown = 20;
 
-void RegisterClassOnce() {
-    static const bool registered = [] {
-        WNDCLASSEXW windowClass{};
-        windowClass.cbSize = sizeof(windowClass);
-        windowClass.lpfnWndProc = DefWindowProcW;
-        windowClass.hInstance = GetModuleHandleW(nullptr);
-        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-        windowClass.lpszClassName = kWindowClass;
-        return RegisterClassExW(&windowClass) != 0;
-    }();
-    (void)registered;
-}
-
 }  // namespace
 
 TestRunWindow::TestRunWindow(const wizard::WizardModel& wizard, MessageBoxes& boxes)
@@ -45,13 +31,12 @@ void TestRunWindow::Show() {
 }
 
 void TestRunWindow::Load() {
-    RegisterClassOnce();
+    ui::RegisterWindowClass(kWindowClass);
     window_ = CreateWindowExW(WS_EX_TOOLWINDOW, kWindowClass, L" Loading...",
                               WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, scale_.px(kWidth),
                               scale_.px(kHeight), nullptr, nullptr, GetModuleHandleW(nullptr),
                               nullptr);
-    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Procedure));
+    ui::AttachHandler(window_, this);
     ui::TopLevelWindowOpened();
     closedByUser_ = false;
     label_ = ui::CreateChild({.parent = window_, .windowClass = L"STATIC", .style = SS_CENTER |
@@ -81,12 +66,6 @@ void TestRunWindow::Main() {
         if (window_) ui::SetText(label_, WidenAnsi(wizard_.GameTitle()) + L"wurde beendet");
     }
     if (window_) DestroyWindow(window_);
-}
-
-LRESULT CALLBACK TestRunWindow::Procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
-    auto* self = reinterpret_cast<TestRunWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (self && self->window_ == window) return self->Handle(window, message, w, l);
-    return DefWindowProcW(window, message, w, l);
 }
 
 LRESULT TestRunWindow::Handle(HWND window, UINT message, WPARAM w, LPARAM l) {

@@ -20,9 +20,11 @@ public:
     // a run is under way.
     void Show();
 
-private:
-    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM w, LPARAM l);
+    // The messages of the window, given over by ui::AttachHandler.
+    HWND window() const { return window_; }
     LRESULT Handle(HWND window, UINT message, WPARAM w, LPARAM l);
+
+private:
     void Load();
     void Main();
 
