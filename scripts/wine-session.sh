@@ -17,13 +17,14 @@ qm_wine_cleanup() {
 trap qm_wine_cleanup EXIT
 
 if [ -z "${DISPLAY:-}" ] || [ "${QM_HEADLESS:-1}" = 1 ]; then
-  for n in $(seq 90 130); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-    qm_xvfb_pid=$!
-    export DISPLAY=":$n"
-    break
-  done
+  # Xvfb picks a free display itself and tells its number, so that runs started at the
+  # same moment never share a screen (and its one mouse).
+  qm_display_file=$(mktemp)
+  Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp >"$qm_display_file" 2>/dev/null &
+  qm_xvfb_pid=$!
+  for _ in $(seq 100); do [ -s "$qm_display_file" ] && break; sleep 0.1; done
+  export DISPLAY=":$(head -n1 "$qm_display_file")"
+  rm -f "$qm_display_file"
   for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 fi
 
