@@ -24,6 +24,8 @@ using testing::RunXdotool;
 using testing::WaitUntil;
 
 constexpr char kTitle[] = "Das Testspiel";
+// A loaded machine may take long to show a program's first window.
+constexpr DWORD kWindowWait = 30000;
 
 std::string WindowsPath(std::string path) {
     std::replace(path.begin(), path.end(), '/', '\\');
@@ -89,7 +91,8 @@ protected:
     }
 
     void WaitForGame() {
-        ASSERT_TRUE(WaitUntil([] { return GameWindow() != nullptr; })) << "no game window";
+        ASSERT_TRUE(WaitUntil([] { return GameWindow() != nullptr; }, kWindowWait))
+            << "no game window";
     }
 
     // The game ends; the Launcher must end with it.
@@ -185,7 +188,7 @@ TEST_F(LauncherTest, WithOnlyATitleStartsTheGameAtOnceWithoutArguments) {
     ASSERT_TRUE(WaitUntil([&] {
         launcherShowedAWindow |= VisibleWindowOf(launcher_.id()) != nullptr;
         return GameWindow() != nullptr;
-    }));
+    }, kWindowWait));
     EXPECT_FALSE(launcherShowedAWindow);
     // Started by its full path, quoted, and nothing of the Launcher's own arguments.
     const std::string quoted = "command \"" + folder_.File("RPG.res") + "\"";
@@ -205,7 +208,8 @@ TEST_P(LauncherLogoTest, ShowsTheLogoInItsSizeThenTheGame) {
     StartLauncher();
 
     HWND logo = nullptr;
-    ASSERT_TRUE(WaitUntil([&] { return (logo = VisibleWindowOf(launcher_.id())) != nullptr; }));
+    ASSERT_TRUE(WaitUntil([&] { return (logo = VisibleWindowOf(launcher_.id())) != nullptr; },
+                          kWindowWait));
     EXPECT_EQ(GameWindow(), nullptr) << "the game started before the logo's time was up";
     RECT place{};
     GetWindowRect(logo, &place);
@@ -302,7 +306,8 @@ TEST_F(LauncherTest, EndingReleasesTheArrowTheGameLeftDown) {
     JobProcess witness;
     ASSERT_TRUE(witness.Start(Widen(witnessFolder.File("Zeuge.exe"))));
     HWND witnessWindow = nullptr;
-    ASSERT_TRUE(WaitUntil([&] { return (witnessWindow = FindWindowA(nullptr, "Zeuge")); }));
+    ASSERT_TRUE(WaitUntil([&] { return (witnessWindow = FindWindowA(nullptr, "Zeuge")); },
+                          kWindowWait));
     SetForegroundWindow(witnessWindow);
 
     ASSERT_TRUE(RunXdotool("mousemove 20 100"));
@@ -334,7 +339,8 @@ TEST_F(LauncherTest, TellsInGermanWhichFileCouldNotBeStarted) {
     Install(&bag, false);
     StartLauncher();
     HWND box = nullptr;
-    ASSERT_TRUE(WaitUntil([&] { return (box = FindWindowW(L"#32770", L" Fehler")) != nullptr; }));
+    ASSERT_TRUE(WaitUntil([&] { return (box = FindWindowW(L"#32770", L" Fehler")) != nullptr; },
+                          kWindowWait));
     wchar_t text[1024] = {};
     GetDlgItemTextW(box, 0xFFFF, text, 1024);
     const std::string message = Narrow(text);

@@ -64,7 +64,8 @@ TEST_P(StandinPatchTest, RunsPatchedAndReportsItsSpots) {
     folder.Write("RPG_RT.ini", "[RPG_RT]\r\nGameTitle=Gepatcht\r\nTimeLimit=60\r\n");
     JobProcess game;
     ASSERT_TRUE(game.Start(Widen(folder.File("RPG_RT.exe"))));
-    ASSERT_TRUE(WaitUntil([] { return FindWindowA(nullptr, "Gepatcht") != nullptr; }))
+    // A loaded machine may take long to show a program's first window.
+    ASSERT_TRUE(WaitUntil([] { return FindWindowA(nullptr, "Gepatcht") != nullptr; }, 30000))
         << "the patched stand-in shows no window";
     EXPECT_NE(folder.Read("standin.log").find(GetParam().reported + "\r\n"), std::string::npos)
         << folder.Read("standin.log");
