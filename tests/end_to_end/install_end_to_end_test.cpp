@@ -142,6 +142,16 @@ protected:
     }
     static bool Logged(const char* line) { return GameLog().find(line) != std::string::npos; }
     static HWND GameWindow() { return FindWindowA(nullptr, kTitle); }
+    // Moves the mouse left once the game has the keyboard: the still cursor's releases
+    // reaching its log show that. The game must then see the left arrow.
+    static void MoveLeftAndExpectTheArrow() {
+        ASSERT_TRUE(RunXdotool("mousemove 100 100"));
+        ASSERT_TRUE(WaitUntil([] { return Logged("up 40"); }, 10000))
+            << "the game never got the keyboard: " << GameLog();
+        ASSERT_TRUE(RunXdotool("mousemove 40 100"));
+        EXPECT_TRUE(WaitUntil([] { return Logged("down 37"); }, 5000))
+            << "no left arrow: " << GameLog();
+    }
     static void EndGame() {
         Write("standin.quit", {});
         EXPECT_TRUE(WaitUntil([] { return GameWindow() == nullptr; })) << "the game goes on";
@@ -200,9 +210,7 @@ TEST_F(InstallEndToEndTest, InstallPlayReinstallAndRemoveLeaveTheFolderAsItWas) 
             return logo && IsWindowVisible(logo);
         })) << VisibleWindows();
         ASSERT_TRUE(WaitUntil([] { return GameWindow() != nullptr; })) << VisibleWindows();
-        ASSERT_TRUE(RunXdotool("mousemove 100 100"));
-        ASSERT_TRUE(RunXdotool("mousemove 40 100"));
-        EXPECT_TRUE(WaitUntil([] { return Logged("down 37"); }, 5000)) << "no left arrow: " << GameLog();
+        MoveLeftAndExpectTheArrow();
         ASSERT_TRUE(RunXdotool("click 1"));
         EXPECT_TRUE(WaitUntil([] { return Logged("down 13"); }, 5000)) << "no Enter: " << GameLog();
         Write("standin.quit", {});
@@ -278,9 +286,7 @@ TEST_F(InstallEndToEndTest, TheTestGameRunsTheMouseLayerUntilTheGameEnds) {
     HWND label = GetWindow(run, GW_CHILD);  // the window's one control
     EXPECT_EQ(TextOf(label), std::wstring(L"Demo Spiel wird gestartet"));
     ASSERT_TRUE(WaitUntil([] { return GameWindow() != nullptr; })) << VisibleWindows();
-    ASSERT_TRUE(RunXdotool("mousemove 100 100"));
-    ASSERT_TRUE(RunXdotool("mousemove 40 100"));
-    EXPECT_TRUE(WaitUntil([] { return Logged("down 37"); }, 5000)) << GameLog();
+    MoveLeftAndExpectTheArrow();
     EndGame();
     EXPECT_TRUE(WaitUntil([&] { return !IsWindow(run); })) << "the test window stayed";
     // The translator has stopped: the cursor is free again.
