@@ -12,11 +12,11 @@ namespace qm::wizard {
 PageActions::PageActions(WizardModel& model, MainWindow& window)
     : model_(model),
       window_(window),
+      boxes_(window),
       dialog_(window.window()),
       install_(model, boxes_, [this] { ShowChanges(); }, &ReadCustomResource),
       testRun_(model, boxes_),
       preview_(model, boxes_) {
-    boxes_.SetOwner(window.window());
     window_.OnClick(Control::Label15, [this] { DetectMenus(); });
     window_.OnClick(Control::Label17, [this] { ChooseLogo(); });
     window_.OnClick(Control::Label12, [this] { testRun_.Show(); });

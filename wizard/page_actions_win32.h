@@ -11,6 +11,24 @@
 
 namespace qm::wizard {
 
+// Message boxes that first bring the window up to date, so that what stands behind a box
+// is the state the box speaks of.
+class CurrentWindowBoxes : public MessageBoxes {
+public:
+    explicit CurrentWindowBoxes(MainWindow& window) : window_(window) {
+        boxes_.SetOwner(window.window());
+    }
+    MessageAnswer Show(const std::string& text, const std::string& title, MessageIcon icon,
+                       MessageButtons buttons) override {
+        window_.Refresh();
+        return boxes_.Show(text, title, icon, buttons);
+    }
+
+private:
+    MainWindow& window_;
+    Win32MessageBoxes boxes_;
+};
+
 class PageActions {
 public:
     PageActions(WizardModel& model, MainWindow& window);
@@ -23,7 +41,7 @@ private:
 
     WizardModel& model_;
     MainWindow& window_;
-    Win32MessageBoxes boxes_;
+    CurrentWindowBoxes boxes_;
     Win32FileDialog dialog_;
     InstallSequence install_;
     translator::TestRunWindow testRun_;
