@@ -19,7 +19,8 @@ cp tests/data/*.gif tests/data/*.jpg tests/data/*.png "$corpus/picture/"
 
 run() {
   local fuzzer=$1 time=$2
-  "$bin/$fuzzer" -max_total_time="$time" -max_len=4096 -print_final_stats=1 \
+  # A fixed seed: every CI run walks the same inputs, so a result can be reproduced.
+  "$bin/$fuzzer" -seed=1 -max_total_time="$time" -max_len=4096 -print_final_stats=1 \
     -artifact_prefix="build/fuzz/$fuzzer-" "$corpus/${fuzzer%_fuzzer}"
 }
 run settings_block_fuzzer "$seconds"
