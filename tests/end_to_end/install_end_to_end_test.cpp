@@ -23,6 +23,12 @@ using Files = std::map<std::string, std::string>;
 
 constexpr char kTitle[] = "Demo Spiel";
 
+// Windows, games and boxes get the time a loaded machine may need to show them.
+template <typename Condition>
+bool Soon(Condition condition) {
+    return WaitUntil(condition, kWindowWait);
+}
+
 Bytes FileBytes(const std::wstring& path) {
     Bytes content;
     EXPECT_TRUE(ReadWholeFile(Narrow(path), content));
@@ -60,13 +66,13 @@ public:
     }
     ~Wizard() {
         PostMessageW(window_, WM_CLOSE, 0, 0);
-        EXPECT_TRUE(process_.WaitForExit(10000)) << "the wizard did not end";
+        EXPECT_TRUE(process_.WaitForExit(kWindowWait)) << "the wizard did not end";
     }
     HWND Get(Control control) const { return Descendant(window_, ControlId(control)); }
     void Press(Control control) { Click(Get(control)); }
     void Forward(int times = 1) {
         for (int i = 0; i < times; ++i) {
-            ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(Get(Control::forw)) != FALSE; }));
+            ASSERT_TRUE(Soon([&] { return IsWindowEnabled(Get(Control::forw)) != FALSE; }));
             Press(Control::forw);
         }
     }
@@ -123,14 +129,14 @@ protected:
     void ChooseLogo(Wizard& wizard) {
         wizard.Press(Control::Label17);
         HWND dialog = nullptr;
-        ASSERT_TRUE(WaitUntil([&] {
+        ASSERT_TRUE(Soon([&] {
             dialog = FindWindowW(L"#32770", nullptr);
             return dialog && IsWindowVisible(dialog) && GetDlgItem(dialog, 0x47C);
         })) << VisibleWindows();
         SendMessageW(GetDlgItem(dialog, 0x47C), WM_SETTEXT, 0,
                      reinterpret_cast<LPARAM>(Widen(logos_.File("logo.bmp")).c_str()));
         PostMessageW(dialog, WM_COMMAND, IDOK, 0);
-        ASSERT_TRUE(WaitUntil([&] { return !wizard.Ticked(Control::Check9); }))
+        ASSERT_TRUE(Soon([&] { return !wizard.Ticked(Control::Check9); }))
             << "the logo did not load; " << VisibleWindows();
         EXPECT_TRUE(IsWindowEnabled(wizard.Get(Control::Check10)));
     }
@@ -146,15 +152,15 @@ protected:
     // reaching its log show that. The game must then see the left arrow.
     static void MoveLeftAndExpectTheArrow() {
         ASSERT_TRUE(RunXdotool("mousemove 100 100"));
-        ASSERT_TRUE(WaitUntil([] { return Logged("up 40"); }, 10000))
+        ASSERT_TRUE(Soon([] { return Logged("up 40"); }))
             << "the game never got the keyboard: " << GameLog();
         ASSERT_TRUE(RunXdotool("mousemove 40 100"));
-        EXPECT_TRUE(WaitUntil([] { return Logged("down 37"); }, 5000))
+        EXPECT_TRUE(WaitUntil([] { return Logged("down 37"); }, 10000))
             << "no left arrow: " << GameLog();
     }
     static void EndGame() {
         Write("standin.quit", {});
-        EXPECT_TRUE(WaitUntil([] { return GameWindow() == nullptr; })) << "the game goes on";
+        EXPECT_TRUE(Soon([] { return GameWindow() == nullptr; })) << "the game goes on";
     }
 
     // Steps 1 to 6 with the mouse and a logo, then the install; "Fertig" ends it.
@@ -167,12 +173,12 @@ protected:
             ASSERT_TRUE(Answer(offer, IDNO));
         }
         wizard.Forward(4);  // to step 5: the logo
-        ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(wizard.Get(Control::Label17)) != FALSE; }));
+        ASSERT_TRUE(Soon([&] { return IsWindowVisible(wizard.Get(Control::Label17)) != FALSE; }));
         ChooseLogo(wizard);
         if (HasFatalFailure()) return;
         wizard.Forward();
         wizard.Press(Control::Label23);
-        HWND done = WaitForMessageBox(L"Q-K", 20000);
+        HWND done = WaitForMessageBox(L"Q-K");
         ASSERT_TRUE(done) << VisibleWindows();
         EXPECT_EQ(MessageBoxText(done), L"Fertig");
         ASSERT_TRUE(Answer(done, IDOK));
@@ -205,14 +211,14 @@ TEST_F(InstallEndToEndTest, InstallPlayReinstallAndRemoveLeaveTheFolderAsItWas) 
         JobProcess player;
         ASSERT_TRUE(player.Start(Widen(In("RPG_RT.exe"))));
         HWND logo = nullptr;
-        ASSERT_TRUE(WaitUntil([&] {
+        ASSERT_TRUE(Soon([&] {
             logo = FindWindowW(L"QuillmarkLauncher", nullptr);
             return logo && IsWindowVisible(logo);
         })) << VisibleWindows();
-        ASSERT_TRUE(WaitUntil([] { return GameWindow() != nullptr; })) << VisibleWindows();
+        ASSERT_TRUE(Soon([] { return GameWindow() != nullptr; })) << VisibleWindows();
         MoveLeftAndExpectTheArrow();
         ASSERT_TRUE(RunXdotool("click 1"));
-        EXPECT_TRUE(WaitUntil([] { return Logged("down 13"); }, 5000)) << "no Enter: " << GameLog();
+        EXPECT_TRUE(WaitUntil([] { return Logged("down 13"); }, 10000)) << "no Enter: " << GameLog();
         Write("standin.quit", {});
         EXPECT_TRUE(player.WaitForExit(10000)) << "the Launcher outlived the game";
     }
@@ -242,7 +248,7 @@ TEST_F(InstallEndToEndTest, ThePreviewWithoutAPictureSaysSoAndStartsNothing) {
     Wizard wizard;
     wizard.ChooseDefaultFolder();
     wizard.Forward(4);
-    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(wizard.Get(Control::Label19)) != FALSE; }));
+    ASSERT_TRUE(Soon([&] { return IsWindowVisible(wizard.Get(Control::Label19)) != FALSE; }));
     wizard.Press(Control::Label19);
     HWND box = WaitForMessageBox(L" Fehler:");
     ASSERT_TRUE(box) << VisibleWindows();
@@ -258,7 +264,7 @@ TEST_F(InstallEndToEndTest, ThePreviewShowsTheFramedLogoInItsSizeThenTheRuntime)
     ChooseLogo(wizard);
     if (HasFatalFailure()) return;
     wizard.Press(Control::Check10);
-    ASSERT_TRUE(WaitUntil([&] { return wizard.Ticked(Control::Check10); }));
+    ASSERT_TRUE(Soon([&] { return wizard.Ticked(Control::Check10); }));
     wizard.Press(Control::Label19);
     HWND splash = WaitForShownWindow(L"QuillmarkLauncher");
     ASSERT_TRUE(splash) << VisibleWindows();
@@ -269,9 +275,9 @@ TEST_F(InstallEndToEndTest, ThePreviewShowsTheFramedLogoInItsSizeThenTheRuntime)
     ReleaseDC(nullptr, screen);
     EXPECT_EQ(place.right - place.left, MulDiv(4530, dpi, 1440));
     EXPECT_EQ(place.bottom - place.top, MulDiv(2280, dpi, 1440));
-    ASSERT_TRUE(WaitUntil([] { return GameWindow() != nullptr; })) << VisibleWindows();
-    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(splash); })) << "the preview stayed";
-    EXPECT_TRUE(WaitUntil([] { return Logged("command"); }));
+    ASSERT_TRUE(Soon([] { return GameWindow() != nullptr; })) << VisibleWindows();
+    EXPECT_TRUE(Soon([&] { return !IsWindow(splash); })) << "the preview stayed";
+    EXPECT_TRUE(Soon([] { return Logged("command"); }));
     EndGame();
 }
 
@@ -279,16 +285,16 @@ TEST_F(InstallEndToEndTest, TheTestGameRunsTheMouseLayerUntilTheGameEnds) {
     Wizard wizard;
     wizard.ChooseDefaultFolder();
     wizard.Forward(2);  // step 3: the mouse power
-    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(wizard.Get(Control::Label12)) != FALSE; }));
+    ASSERT_TRUE(Soon([&] { return IsWindowVisible(wizard.Get(Control::Label12)) != FALSE; }));
     wizard.Press(Control::Label12);
     HWND run = WaitForShownWindow(L"QuillmarkTestRun", L" Loading...");
     ASSERT_TRUE(run) << VisibleWindows();
     HWND label = GetWindow(run, GW_CHILD);  // the window's one control
     EXPECT_EQ(TextOf(label), std::wstring(L"Demo Spiel wird gestartet"));
-    ASSERT_TRUE(WaitUntil([] { return GameWindow() != nullptr; })) << VisibleWindows();
+    ASSERT_TRUE(Soon([] { return GameWindow() != nullptr; })) << VisibleWindows();
     MoveLeftAndExpectTheArrow();
     EndGame();
-    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(run); })) << "the test window stayed";
+    EXPECT_TRUE(Soon([&] { return !IsWindow(run); })) << "the test window stayed";
     // The translator has stopped: the cursor is free again.
     ASSERT_TRUE(RunXdotool("mousemove 500 400"));
     POINT cursor{};

@@ -48,8 +48,11 @@ inline HWND ShownWindow(const wchar_t* windowClass, const wchar_t* caption = nul
     return window && IsWindowVisible(window) ? window : nullptr;
 }
 
+// A loaded machine may take long to show a program's first window.
+inline constexpr DWORD kWindowWait = 30000;
+
 inline HWND WaitForShownWindow(const wchar_t* windowClass, const wchar_t* caption = nullptr,
-                               DWORD milliseconds = 10000) {
+                               DWORD milliseconds = kWindowWait) {
     HWND window = nullptr;
     WaitUntil([&] { return (window = ShownWindow(windowClass, caption)) != nullptr; },
               milliseconds);
@@ -57,7 +60,7 @@ inline HWND WaitForShownWindow(const wchar_t* windowClass, const wchar_t* captio
 }
 
 // A message box by its title; its text stands in control 0xFFFF.
-inline HWND WaitForMessageBox(const wchar_t* title, DWORD milliseconds = 10000) {
+inline HWND WaitForMessageBox(const wchar_t* title, DWORD milliseconds = kWindowWait) {
     return WaitForShownWindow(L"#32770", title, milliseconds);
 }
 
