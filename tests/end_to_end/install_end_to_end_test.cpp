@@ -148,11 +148,13 @@ protected:
     }
     static bool Logged(const char* line) { return GameLog().find(line) != std::string::npos; }
     static HWND GameWindow() { return FindWindowA(nullptr, kTitle); }
-    // Moves the mouse left once the game has the keyboard: the still cursor's releases
-    // reaching its log show that. The game must then see the left arrow.
+    // Moves the mouse left once the game has the keyboard and the translator has taken
+    // (100, 100) as its last sample: the still cursor's releases reaching the game's log
+    // after the first move show both. The game must then see the left arrow.
     static void MoveLeftAndExpectTheArrow() {
         ASSERT_TRUE(RunXdotool("mousemove 100 100"));
-        ASSERT_TRUE(Soon([] { return Logged("up 40"); }))
+        const std::size_t mark = GameLog().size();
+        ASSERT_TRUE(Soon([&] { return GameLog().find("up 40", mark) != std::string::npos; }))
             << "the game never got the keyboard: " << GameLog();
         ASSERT_TRUE(RunXdotool("mousemove 40 100"));
         EXPECT_TRUE(WaitUntil([] { return Logged("down 37"); }, 10000))
