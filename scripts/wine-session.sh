@@ -15,6 +15,8 @@ qm_wine_cleanup() {
   if [ -n "${qm_xvfb_pid:-}" ]; then kill "$qm_xvfb_pid" >/dev/null 2>&1 || true; fi
 }
 trap qm_wine_cleanup EXIT
+# Stopped from outside (Ctrl+C, timeout): clean up as on a normal exit.
+trap 'exit 143' INT TERM
 
 if [ -z "${DISPLAY:-}" ] || [ "${QM_HEADLESS:-1}" = 1 ]; then
   # Xvfb picks a free display itself and tells its number, so that runs started at the
