@@ -6,69 +6,21 @@
 #include "platform/text_win32.h"
 #include "tests/support/job_process_win32.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/window_driver_win32.h"
 #include "wizard/chooser.h"
 #include "wizard/control_ids.h"
 
 namespace qm::wizard {
 namespace {
 
+using testing::Descendant;
 using testing::JobProcess;
+using testing::ShownWindow;
+using testing::TextOf;
+using testing::VisibleWindows;
 using testing::WaitUntil;
 
-std::wstring WizardProgram() {
-    std::wstring path = Widen(QM_WIZARD_EXE);
-    for (wchar_t& c : path)
-        if (c == L'/') c = L'\\';
-    return path;
-}
-
-std::wstring TextOf(HWND window) {
-    wchar_t text[512] = {};
-    DWORD_PTR ignored = 0;
-    SendMessageTimeoutW(window, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text),
-                        SMTO_ABORTIFHUNG, 2000, &ignored);
-    return text;
-}
-
-BOOL CALLBACK AppendVisibleWindow(HWND window, LPARAM out) {
-    if (!IsWindowVisible(window)) return TRUE;
-    wchar_t className[128] = {};
-    GetClassNameW(window, className, 128);
-    *reinterpret_cast<std::wstring*>(out) += std::wstring(className) + L": " + TextOf(window) + L"; ";
-    return TRUE;
-}
-
-// Every visible top-level window as "class: caption", for a failure message.
-std::string VisibleWindows() {
-    std::wstring list;
-    EnumWindows(&AppendVisibleWindow, reinterpret_cast<LPARAM>(&list));
-    return Narrow(list);
-}
-
-// A window counts once it is shown: by then all its controls exist.
-HWND ShownWindow(const wchar_t* windowClass) {
-    HWND window = FindWindowW(windowClass, nullptr);
-    return window && IsWindowVisible(window) ? window : nullptr;
-}
-
-struct Search {
-    int id;
-    HWND found = nullptr;
-};
-
-BOOL CALLBACK MatchId(HWND window, LPARAM search) {
-    auto* wanted = reinterpret_cast<Search*>(search);
-    if (GetDlgCtrlID(window) != wanted->id) return TRUE;
-    wanted->found = window;
-    return FALSE;
-}
-
-// A control anywhere inside a window: the pages hold panels that hold controls.
-HWND Descendant(HWND window, int id) {
-    Search search{id};
-    EnumChildWindows(window, &MatchId, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
+std::wstring WizardProgram() { return testing::WindowsPath(QM_WIZARD_EXE); }
 
 void WriteProject(const std::string& folder, const std::vector<std::string>& files) {
     for (const std::string& name : files) {
