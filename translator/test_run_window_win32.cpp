@@ -10,7 +10,10 @@ constexpr wchar_t kWindowClass[] = L"QuillmarkTestRun";
 constexpr UINT_PTR kTimer3 = 3;
 constexpr UINT kStartDelayMilliseconds = 599;
 constexpr int kWidth = 3765;
-constexpr int kHeight = 465;
+// The designed outer height, 465, leaves no room for the status line once a caption is
+// drawn; the client area is sized to hold the line with its margins instead.
+constexpr int kClientHeight = 120 + 255 + 120;
+constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
 constexpr std::size_t kTitleCharactersShown = 20;
 
 }  // namespace
@@ -32,9 +35,11 @@ void TestRunWindow::Show() {
 
 void TestRunWindow::Load() {
     ui::RegisterWindowClass(kWindowClass);
-    window_ = CreateWindowExW(WS_EX_TOOLWINDOW, kWindowClass, L" Loading...",
-                              WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, scale_.px(kWidth),
-                              scale_.px(kHeight), nullptr, nullptr, GetModuleHandleW(nullptr),
+    RECT frame{0, 0, 0, scale_.px(kClientHeight)};
+    AdjustWindowRectEx(&frame, kStyle, FALSE, WS_EX_TOOLWINDOW);
+    window_ = CreateWindowExW(WS_EX_TOOLWINDOW, kWindowClass, L" Loading...", kStyle, 0, 0,
+                              scale_.px(kWidth), frame.bottom - frame.top, nullptr, nullptr,
+                              GetModuleHandleW(nullptr),
                               nullptr);
     ui::AttachHandler(window_, this);
     ui::TopLevelWindowOpened();

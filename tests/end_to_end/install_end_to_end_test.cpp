@@ -293,6 +293,12 @@ TEST_F(InstallEndToEndTest, TheTestGameRunsTheMouseLayerUntilTheGameEnds) {
     ASSERT_TRUE(run) << VisibleWindows();
     HWND label = GetWindow(run, GW_CHILD);  // the window's one control
     EXPECT_EQ(TextOf(label), std::wstring(L"Demo Spiel wird gestartet"));
+    RECT client{};
+    RECT line{};
+    GetClientRect(run, &client);
+    GetWindowRect(label, &line);
+    MapWindowPoints(nullptr, run, reinterpret_cast<POINT*>(&line), 2);
+    EXPECT_LE(line.bottom, client.bottom) << "the status line is cut off";
     ASSERT_TRUE(Soon([] { return GameWindow() != nullptr; })) << VisibleWindows();
     MoveLeftAndExpectTheArrow();
     EndGame();
