@@ -9,6 +9,7 @@
 #include "launcher/logo_window_win32.h"
 #include "launcher/own_file.h"
 #include "launcher/startup_plan.h"
+#include "platform/dll_search_win32.h"
 #include "platform/message_box_win32.h"
 #include "platform/process_win32.h"
 #include "translator/translator_host_win32.h"
@@ -73,7 +74,6 @@ void __verbose_terminate_handler() { std::abort(); }
 }  // namespace __gnu_cxx
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-    // The game's folder is anyone's to write to: take DLLs only from the system folder.
-    SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
+    qm::KeepDllSearchInSystemFolder();
     return qm::launcher::Run(qm::launcher::SplitOwnPath(qm::launcher::OwnProgramPath()));
 }

@@ -3,12 +3,12 @@
 
 #include <commctrl.h>
 
+#include "platform/dll_search_win32.h"
 #include "wizard/main_window_win32.h"
 #include "wizard/page_actions_win32.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
-    // Look for DLLs only in the system folder, never in a game folder we were started from.
-    SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
+    qm::KeepDllSearchInSystemFolder();
     // A drive without a medium gives an error result, not a system dialog.
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
