@@ -12,6 +12,9 @@ using wizard::Control;
 
 constexpr const char* kStagedLauncherName = "\\RPG_RT.qm-new";
 constexpr const char* kOldLauncherName = "\\RPG_RT.qm-old";
+constexpr const char* kNoTitleMessage =
+    "Der Spieltitel konnte nicht gelesen werden. Bitte RPG_RT.ini prüfen und den "
+    "Projektordner erneut wählen.";
 
 std::string NotMovedMessage(const char* name, const FileError& failure) {
     return std::string("Die Datei ") + name +
@@ -39,6 +42,12 @@ void InstallSequence::Run() {
 }
 
 bool InstallSequence::Sequence() {
+    // The Launcher finds the game's window by its title, and without one it starts no
+    // game at all: nothing is changed until the folder gives a title.
+    if (!wizard_.GameTitleRead() || wizard_.GameTitle().empty()) {
+        boxes_.Show(kNoTitleMessage, " Fehler", MessageIcon::Critical, MessageButtons::Ok);
+        return false;
+    }
     wizard_.SetEnabled(Control::back, false);
     const std::string runtime = wizard_.TargetRuntimePath();
     Bytes unpatched;

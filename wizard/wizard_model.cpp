@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "platform/files.h"
+#include "wizard/game_title.h"
 #include "wizard/project_files.h"
 
 namespace qm::wizard {
@@ -12,7 +13,6 @@ namespace {
 constexpr int kPowerMinimum = 0;
 constexpr int kPowerMaximum = 12;
 constexpr int kPowerDefault = 6;
-constexpr std::size_t kTitleOffset = 20;  // the title starts at the 21st character
 
 constexpr std::array kMouseBoxes = {Control::Check1, Control::Check2, Control::Check4,
                                     Control::Check5, Control::Check6, Control::Check7};
@@ -50,13 +50,6 @@ constexpr std::array kPagesBottomUp = {Control::Frame1, Control::Frame2, Control
                                        Control::Frame4, Control::Frame9, Control::Frame10};
 
 }  // namespace
-
-bool ExtractGameTitle(const std::string& iniContent, std::string& title) {
-    if (iniContent.size() <= kTitleOffset) return false;
-    const std::string rest = iniContent.substr(kTitleOffset);
-    title = rest.substr(0, rest.find("\r\n"));
-    return true;
-}
 
 WizardModel::WizardModel() {
     for (Control box : kMouseBoxes) at(box).value = 1;
@@ -168,9 +161,9 @@ void WizardModel::Back() {
 void WizardModel::ReadGameTitle() {
     Bytes content;
     std::string title;
-    const bool read = ReadWholeFile(gameIniPath_, content) &&
-                      ExtractGameTitle(std::string(content.begin(), content.end()), title);
-    at(Control::maintitel).text = read ? title : kTitleReadFailure;
+    gameTitleRead_ = ReadWholeFile(gameIniPath_, content) &&
+                     ExtractGameTitle(std::string(content.begin(), content.end()), title);
+    at(Control::maintitel).text = gameTitleRead_ ? title : kTitleReadFailure;
 }
 
 void WizardModel::Check() {

@@ -67,6 +67,8 @@ public:
     Control VisiblePage() const;
     const std::string& ProjectFolder() const { return (*this)[Control::path].text; }
     const std::string& GameTitle() const { return (*this)[Control::maintitel].text; }
+    // False until a title has been read, and after a read that failed.
+    bool GameTitleRead() const { return gameTitleRead_; }
     InstallMode installMode() const { return installMode_; }
     const std::string& TargetRuntimePath() const { return targetRuntimePath_; }
     const std::string& GameIniPath() const { return gameIniPath_; }
@@ -95,14 +97,11 @@ private:
     std::string targetRuntimePath_;
     std::string gameIniPath_;
     MouseFlags mouseFlags_;
+    bool gameTitleRead_ = false;
     std::string logoPath_;
     std::string logoChoice_;
     Picture logoPicture_;
     bool closed_ = false;
 };
-
-// The title as it stands in an ini file: from the 21st byte up to the first CR LF.
-// Fewer than 21 bytes leave nothing to read.
-bool ExtractGameTitle(const std::string& iniContent, std::string& title);
 
 }  // namespace qm::wizard

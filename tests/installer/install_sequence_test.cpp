@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "installer/menu_patcher.h"
 #include "installer/settings_block.h"
@@ -47,15 +48,12 @@ std::vector<std::string> KeysOf(const PropertyBag& bag) {
 }
 
 struct Project {
-    explicit Project(wizard::InstallMode mode) {
-        if (mode == wizard::kFreshProject) {
-            folder.Write("RPG_RT.exe", ShippedRuntime());
-            folder.Write("RPG_RT.ini", kIni);
-        } else {
-            folder.Write("RPG_RT.exe", "old launcher");
-            folder.Write("RPG.res", ShippedRuntime());
-            folder.Write("RPG.ini", kIni);
-        }
+    // Without an ini the title read fails.
+    explicit Project(wizard::InstallMode mode, std::optional<std::string> ini = kIni) {
+        const bool fresh = mode == wizard::kFreshProject;
+        folder.Write("RPG_RT.exe", fresh ? ShippedRuntime() : "old launcher");
+        if (!fresh) folder.Write("RPG.res", ShippedRuntime());
+        if (ini) folder.Write(fresh ? "RPG_RT.ini" : "RPG.ini", *ini);
         wizard.Load();
         wizard.AcceptFolder(folder.path(), mode);
         wizard.EnableForward();
@@ -176,6 +174,62 @@ INSTANTIATE_TEST_SUITE_P(
         InstallCase{"patched_no_mouse_no_logo", M::kPatchedProject, true, true, false, true,
                     kFreshDeployed, {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Without the game's title the Launcher would never find the game's window (or, with an
+// empty one, start no game): the install refuses before it changes anything.
+struct NoTitleCase {
+    const char* name;
+    wizard::InstallMode mode;
+    std::optional<std::string> ini;
+};
+
+class NoTitleInstallTest : public ::testing::TestWithParam<NoTitleCase> {};
+
+TEST_P(NoTitleInstallTest, ChangesNothingAndAsksForTheFolderAgain) {
+    Project project(GetParam().mode, GetParam().ini);
+    project.wizard.SelectOption(Control::Option1);
+    const auto before = project.Snapshot();
+    project.Install();
+    EXPECT_EQ(project.Snapshot(), before);
+    ASSERT_EQ(project.boxes.shown.size(), 1u);
+    EXPECT_EQ(project.boxes.shown[0].text,
+              "Der Spieltitel konnte nicht gelesen werden. Bitte RPG_RT.ini prüfen und den "
+              "Projektordner erneut wählen.");
+    EXPECT_EQ(project.boxes.shown[0].title, " Fehler");
+    EXPECT_EQ(project.boxes.shown[0].icon, MessageIcon::Critical);
+    EXPECT_EQ(project.boxes.shown[0].buttons, MessageButtons::Ok);
+    EXPECT_EQ(project.wizard[Control::Status].text, "");
+    EXPECT_TRUE(project.wizard[Control::back].enabled) << "the way back to step 1 stays open";
+    EXPECT_TRUE(project.wizard[Control::Label23].enabled);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inis, NoTitleInstallTest,
+    ::testing::Values(NoTitleCase{"fresh_ini_missing", wizard::kFreshProject, std::nullopt},
+                      NoTitleCase{"fresh_ini_empty", wizard::kFreshProject, ""},
+                      NoTitleCase{"fresh_ini_of_20_characters", wizard::kFreshProject,
+                                  std::string(20, 'x')},
+                      NoTitleCase{"fresh_empty_title", wizard::kFreshProject,
+                                  "[RPG_RT]\r\nGameTitle=\r\n"},
+                      NoTitleCase{"patched_ini_missing", wizard::kPatchedProject, std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(InstallSequenceTest, AfterTheIniIsMendedAndReadAgainTheInstallGoesThrough) {
+    Project project(wizard::kFreshProject, "");
+    project.Install();
+    ASSERT_EQ(project.boxes.shown.size(), 1u);
+    EXPECT_EQ(project.folder.Names(), kFreshUntouched);
+    project.folder.Write("RPG_RT.ini", "[RPG_RT]\nGameTitle=Demo\n");
+    for (int step = 6; step > 1; --step) project.wizard.Back();
+    ASSERT_EQ(project.wizard.step(), 1);
+    project.wizard.Forward();
+    EXPECT_EQ(project.wizard.GameTitle(), "Demo");
+    for (int step = 2; step < 6; ++step) project.wizard.Forward();
+    project.Install();
+    EXPECT_EQ(project.boxes.shown.back().text, "Fertig");
+    EXPECT_EQ(project.folder.Names(), kFreshDeployed);
+    EXPECT_EQ(ParseSettingsBlock(project.Runtime("RPG_RT.exe")).ReadText("Title"), "Demo");
+}
 
 TEST(InstallSequenceTest, InstallingOverAnInstallLeavesOneBlock) {
     Project project(wizard::kFreshProject);

@@ -61,41 +61,6 @@ TEST(WizardModelTest, StartsOnStepOneWithTheWindowsInitialStates) {
         EXPECT_TRUE(model[upper].visible) << NameOf(upper);
 }
 
-struct TitleCase {
-    const char* name;
-    std::string content;
-    bool read;
-    std::string title;
-};
-
-class ExtractGameTitleTest : public ::testing::TestWithParam<TitleCase> {};
-
-TEST_P(ExtractGameTitleTest, TakesFromThe21stCharacterUpToTheFirstCrLf) {
-    std::string title = "unchanged";
-    EXPECT_EQ(ExtractGameTitle(GetParam().content, title), GetParam().read);
-    if (GetParam().read) {
-        EXPECT_EQ(title, GetParam().title);
-    }
-}
-
-const std::string k20 = "[RPG_RT]\r\nGameTitle=";  // exactly 20 characters
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ExtractGameTitleTest,
-    ::testing::Values(
-        TitleCase{"title_then_more_lines", k20 + "Demo\r\nMapEditMode=1\r\n", true, "Demo"},
-        TitleCase{"exactly_20_characters", k20, false, ""},
-        TitleCase{"empty", "", false, ""},
-        TitleCase{"no_crlf_takes_the_rest", k20 + "Whole rest", true, "Whole rest"},
-        TitleCase{"rest_begins_with_crlf", k20 + "\r\nDemo", true, ""},
-        TitleCase{"lf_alone_does_not_split", k20 + "A\nB\r\nC", true, "A\nB"},
-        TitleCase{"not_trimmed", k20 + "  Demo \r\n", true, "  Demo "},
-        TitleCase{"shift_jis_bytes_kept", k20 + "\x83\x65\x83\x58\x83\x67\r\n", true,
-                  "\x83\x65\x83\x58\x83\x67"},
-        TitleCase{"binary_with_nul", k20 + std::string("a\0b\xff", 4), true,
-                  std::string("a\0b\xff", 4)}),
-    [](const auto& info) { return std::string(info.param.name); });
-
 TEST(WizardModelTest, ForwardFromStepOneReadsTheTitleFromTheIni) {
     LoadedWizard wizard;
     wizard.model.Forward();
@@ -103,6 +68,7 @@ TEST(WizardModelTest, ForwardFromStepOneReadsTheTitleFromTheIni) {
     EXPECT_EQ(wizard.model.VisiblePage(), Control::Frame2);
     EXPECT_TRUE(wizard.model[Control::back].enabled);
     EXPECT_EQ(wizard.model.GameTitle(), "Demo");
+    EXPECT_TRUE(wizard.model.GameTitleRead());
 }
 
 TEST(WizardModelTest, AFailedTitleReadShowsLesefehlerAndStillReachesStepTwo) {
@@ -110,6 +76,7 @@ TEST(WizardModelTest, AFailedTitleReadShowsLesefehlerAndStillReachesStepTwo) {
         LoadedWizard wizard(ini);
         wizard.model.Forward();
         EXPECT_EQ(wizard.model.GameTitle(), "Lesefehler");
+        EXPECT_FALSE(wizard.model.GameTitleRead());
         EXPECT_EQ(wizard.model.step(), 2);
         EXPECT_TRUE(wizard.model[Control::back].enabled);
     }
@@ -117,6 +84,7 @@ TEST(WizardModelTest, AFailedTitleReadShowsLesefehlerAndStillReachesStepTwo) {
     missing.model.AcceptFolder(missing.project.path() + "-gone", kFreshProject);
     missing.model.Forward();
     EXPECT_EQ(missing.model.GameTitle(), "Lesefehler");
+    EXPECT_FALSE(missing.model.GameTitleRead());
     EXPECT_EQ(missing.model.VisiblePage(), Control::Frame2);
 }
 
@@ -129,6 +97,16 @@ TEST(WizardModelTest, TheTitleIsReadAnewOnEveryForwardFromStepOne) {
     wizard.project.Write("RPG_RT.ini", std::string(20, 'x') + "Second\r\n");
     wizard.model.Forward();
     EXPECT_EQ(wizard.model.GameTitle(), "Second");
+    // A failed read counts until a later read succeeds.
+    wizard.model.Back();
+    wizard.project.Write("RPG_RT.ini", "");
+    wizard.model.Forward();
+    EXPECT_FALSE(wizard.model.GameTitleRead());
+    wizard.model.Back();
+    wizard.project.Write("RPG_RT.ini", "[RPG_RT]\nGameTitle=Third\n");
+    wizard.model.Forward();
+    EXPECT_EQ(wizard.model.GameTitle(), "Third");
+    EXPECT_TRUE(wizard.model.GameTitleRead());
 }
 
 enum class Event { Forward, Back, TickNoMouse, ClearNoMouse };

@@ -1,0 +1,97 @@
+#include "wizard/game_title.h"
+
+#include <gtest/gtest.h>
+
+namespace qm::wizard {
+namespace {
+
+struct TitleCase {
+    const char* name;
+    std::string content;
+    bool read;
+    std::string title;
+};
+
+class ExtractGameTitleTest : public ::testing::TestWithParam<TitleCase> {};
+
+TEST_P(ExtractGameTitleTest, ReadsTheTitleTheGameShowsAsItsCaption) {
+    std::string title = "unchanged";
+    EXPECT_EQ(ExtractGameTitle(GetParam().content, title), GetParam().read);
+    if (GetParam().read) {
+        EXPECT_EQ(title, GetParam().title);
+    } else {
+        EXPECT_EQ(title, "unchanged");
+    }
+}
+
+const std::string k20 = "[RPG_RT]\r\nGameTitle=";  // exactly 20 characters
+const std::string kAny20 = "01234567890123456789";
+
+// The editor's own layout: read by position, up to the first CR LF and nothing else.
+INSTANTIATE_TEST_SUITE_P(
+    ByPosition, ExtractGameTitleTest,
+    ::testing::Values(
+        TitleCase{"title_then_more_lines", k20 + "Demo\r\nMapEditMode=1\r\n", true, "Demo"},
+        TitleCase{"any_20_characters_then_the_title", kAny20 + "Demo\r\nMore=1\r\n", true,
+                  "Demo"},
+        TitleCase{"exactly_20_characters", k20, false, ""},
+        TitleCase{"empty", "", false, ""},
+        TitleCase{"no_crlf_takes_the_rest", k20 + "Whole rest", true, "Whole rest"},
+        TitleCase{"rest_begins_with_crlf", k20 + "\r\nDemo", true, ""},
+        TitleCase{"lf_alone_does_not_split", k20 + "A\nB\r\nC", true, "A\nB"},
+        TitleCase{"not_trimmed", k20 + "  Demo \r\n", true, "  Demo "},
+        TitleCase{"quotes_kept", k20 + "\"Demo\"\r\n", true, "\"Demo\""},
+        TitleCase{"shift_jis_bytes_kept", k20 + "\x83\x65\x83\x58\x83\x67\r\n", true,
+                  "\x83\x65\x83\x58\x83\x67"},
+        TitleCase{"binary_with_nul", k20 + std::string("a\0b\xff", 4), true,
+                  std::string("a\0b\xff", 4)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Any other layout: the GameTitle key of [RPG_RT], as the runtime takes its caption.
+INSTANTIATE_TEST_SUITE_P(
+    ByKey, ExtractGameTitleTest,
+    ::testing::Values(
+        TitleCase{"lf_line_ends", "[RPG_RT]\nGameTitle=Demo\nMapEditMode=1\n", true, "Demo"},
+        TitleCase{"cr_line_ends", "[RPG_RT]\rGameTitle=Demo\rMapEditMode=1\r", true, "Demo"},
+        TitleCase{"another_key_first", "[RPG_RT]\r\nMapEditMode=1\r\nGameTitle=Demo\r\n", true,
+                  "Demo"},
+        TitleCase{"another_section_first",
+                  "[Editor]\r\nGameTitle=Not this\r\n[RPG_RT]\r\nGameTitle=Demo\r\n", true,
+                  "Demo"},
+        TitleCase{"key_and_section_in_any_letter_case", "[rpg_rt]\r\nGAMETITLE=Demo\r\n", true,
+                  "Demo"},
+        TitleCase{"blanks_around_name_and_value", "[RPG_RT]\r\n  GameTitle \t=  Demo Quest \r\n",
+                  true, "Demo Quest"},
+        TitleCase{"quotes_taken_off", "[RPG_RT]\nGameTitle=\"Demo\"\n", true, "Demo"},
+        TitleCase{"single_quotes_taken_off", "[RPG_RT]\nGameTitle='Demo'\n", true, "Demo"},
+        TitleCase{"unpaired_quote_kept", "[RPG_RT]\nGameTitle=\"Demo\n", true, "\"Demo"},
+        TitleCase{"first_key_wins", "[RPG_RT]\nGameTitle=First\nGameTitle=Second\n", true,
+                  "First"},
+        TitleCase{"equals_sign_inside_the_value", "[RPG_RT]\nGameTitle=A=B\n", true, "A=B"},
+        TitleCase{"empty_value", "[RPG_RT]\nGameTitle=\nMapEditMode=1\n", true, ""},
+        TitleCase{"shift_jis_bytes_kept", "[RPG_RT]\n GameTitle=\x83\x65\x83\x58\x83\x67\n",
+                  true, "\x83\x65\x83\x58\x83\x67"},
+        TitleCase{"short_file", "[RPG_RT]\nGameTitle=D", true, "D"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Without that key the title stands from the 21st character, as in the editor's layout.
+INSTANTIATE_TEST_SUITE_P(
+    WithoutTheKey, ExtractGameTitleTest,
+    ::testing::Values(
+        TitleCase{"no_rpg_rt_section", kAny20 + "Demo\r\n[Editor]\r\nGameTitle=Other\r\n", true,
+                  "Demo"},
+        TitleCase{"no_gametitle_key", "[RPG_RT]\r\nMapEditMode=1\r\nFullPackageFlag=1\r\n",
+                  true, "e=1"},
+        TitleCase{"key_outside_any_section", "GameTitle=Loose\r\n[RPG_RT]\r\nX=1\r\n", true,
+                  "G_RT]"},
+        TitleCase{"key_in_a_later_section", "[RPG_RT]\nMapEditMode=1\n[Editor]\nGameTitle=No\n",
+                  true, "=1\n[Editor]\nGameTitle=No\n"},
+        TitleCase{"key_only_in_a_second_rpg_rt_section",
+                  "[RPG_RT]\nA=1\n[Editor]\n[RPG_RT]\nGameTitle=No\n", true,
+                  "]\n[RPG_RT]\nGameTitle=No\n"},
+        TitleCase{"key_without_equals_sign", "[RPG_RT]\nGameTitle\n", false, ""},
+        TitleCase{"short_file_without_key", "[RPG_RT]\nA=1\n", false, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace qm::wizard

@@ -1,0 +1,79 @@
+#include "wizard/game_title.h"
+
+#include <algorithm>
+#include <optional>
+#include <string_view>
+
+namespace qm::wizard {
+namespace {
+
+constexpr std::string_view kPlainLayout = "[RPG_RT]\r\nGameTitle=";
+constexpr std::string_view kSection = "RPG_RT";
+constexpr std::string_view kKey = "GameTitle";
+constexpr std::string_view kBlanks = " \t\v\f\r\n";
+
+std::string_view Trimmed(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
+bool SameLetters(std::string_view a, std::string_view b) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+// A value enclosed in a pair of the same quotes loses them, as the profile functions do.
+std::string_view Unquoted(std::string_view value) {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front())
+        return value.substr(1, value.size() - 2);
+    return value;
+}
+
+// The GameTitle key of the first [RPG_RT] section, read line by line: a line ends at CR
+// or LF, blanks around names and values do not count.
+std::optional<std::string> RuntimeCaption(std::string_view ini) {
+    bool inSection = false;
+    bool sectionSeen = false;
+    for (std::size_t start = 0; start < ini.size();) {
+        const std::size_t end = std::min(ini.find_first_of("\r\n", start), ini.size());
+        const std::string_view line = Trimmed(ini.substr(start, end - start));
+        start = end + 1;
+        if (line.empty()) continue;
+        if (line.front() == '[' && line.find(']') != std::string_view::npos) {
+            if (sectionSeen) return std::nullopt;  // only the first such section counts
+            inSection = SameLetters(line.substr(1, line.find(']') - 1), kSection);
+            sectionSeen = inSection;
+            continue;
+        }
+        const std::size_t equals = line.find('=');
+        if (!inSection || equals == std::string_view::npos) continue;
+        if (SameLetters(Trimmed(line.substr(0, equals)), kKey))
+            return std::string(Unquoted(Trimmed(line.substr(equals + 1))));
+    }
+    return std::nullopt;
+}
+
+bool PositionalTitle(std::string_view ini, std::string& title) {
+    if (ini.size() <= kPlainLayout.size()) return false;
+    const std::string_view rest = ini.substr(kPlainLayout.size());
+    title = std::string(rest.substr(0, rest.find("\r\n")));
+    return true;
+}
+
+}  // namespace
+
+bool ExtractGameTitle(const std::string& iniContent, std::string& title) {
+    const std::string_view ini = iniContent;
+    if (ini.substr(0, kPlainLayout.size()) != kPlainLayout) {
+        if (std::optional<std::string> caption = RuntimeCaption(ini)) {
+            title = *caption;
+            return true;
+        }
+    }
+    return PositionalTitle(ini, title);
+}
+
+}  // namespace qm::wizard
