@@ -400,5 +400,63 @@ TEST_F(WizardWindowTest, AnInstalledPatchIsOfferedForRemovalAndDecliningGoesOn) 
     CloseWizard();
 }
 
+// The title shown on step 2 is the game window's caption, whichever layout its ini has.
+struct IniLayout {
+    const char* name;
+    std::string ini;
+};
+
+class IniLayoutTest : public WizardWindowTest, public ::testing::WithParamInterface<IniLayout> {};
+
+TEST_P(IniLayoutTest, StepTwoShowsTheGamesTitle) {
+    DefaultProject project({"RPG_RT.exe"});
+    CreateNewFile(std::string(kDefaultProjectFolder) + "\\RPG_RT.ini",
+                  Bytes(GetParam().ini.begin(), GetParam().ini.end()));
+    StartWizard();
+    AcceptTheDefaultProject();
+    Click(Control::forw);
+    ASSERT_TRUE(ShowsPage(Control::Frame2));
+    EXPECT_TRUE(WaitUntil([&] { return TextOf(Control(Control::maintitel)) == L"Testspiel"; }))
+        << "shown: " << Narrow(TextOf(Control(Control::maintitel)));
+    CloseWizard();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, IniLayoutTest,
+    ::testing::Values(
+        IniLayout{"editor_layout", "[RPG_RT]\r\nGameTitle=Testspiel\r\nMapEditMode=1\r\n"},
+        IniLayout{"lf_line_ends_and_another_key_first",
+                  "[RPG_RT]\nFullPackageFlag=1\ngametitle = Testspiel\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WizardWindowTest, AFailedTitleReadLetsStepTwoOpenButRefusesTheInstall) {
+    DefaultProject project({"RPG_RT.exe"});
+    CreateNewFile(std::string(kDefaultProjectFolder) + "\\RPG_RT.ini", Bytes(20, 'x'));
+    StartWizard();
+    AcceptTheDefaultProject();
+    Click(Control::forw);
+    ASSERT_TRUE(ShowsPage(Control::Frame2));
+    EXPECT_TRUE(WaitUntil([&] { return TextOf(Control(Control::maintitel)) == L"Lesefehler"; }));
+    for (wizard::Control page : {Control::Frame3, Control::Frame4, Control::Frame9, Control::Frame10}) {
+        Click(Control::forw);
+        ASSERT_TRUE(ShowsPage(page)) << NameOf(page);
+    }
+    Click(Control::Label23);
+    HWND box = testing::WaitForMessageBox(L" Fehler");
+    ASSERT_TRUE(box) << "no error box; windows: " << VisibleWindows();
+    EXPECT_EQ(testing::MessageBoxText(box),
+              L"Der Spieltitel konnte nicht gelesen werden. Bitte RPG_RT.ini prüfen und den "
+              L"Projektordner erneut wählen.");
+    EXPECT_TRUE(GetDlgItem(box, IDOK));
+    EXPECT_FALSE(GetDlgItem(box, IDCANCEL));
+    EXPECT_TRUE(testing::Answer(box, IDOK));
+    EXPECT_TRUE(Enabled(Control::back));
+    EXPECT_EQ(TextOf(Control(Control::Status)), L"");
+    EXPECT_TRUE(std::filesystem::exists(project.fs() / "RPG_RT.ini"));
+    EXPECT_FALSE(std::filesystem::exists(project.fs() / "RPG.res"));
+    EXPECT_EQ(std::filesystem::file_size(project.fs() / "RPG_RT.exe"), 7u) << "the runtime stays";
+    CloseWizard();
+}
+
 }  // namespace
 }  // namespace qm::wizard
