@@ -6,7 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#if defined(__SSE2__)
+#if defined(__i386__) || defined(__x86_64__)
+#define QM_X86_SCAN 1
 #include <emmintrin.h>
 #endif
 
@@ -102,39 +103,63 @@ bool IsCandidate(const std::uint8_t* at) {
            std::find(kAfterJump.begin(), kAfterJump.end(), at[1]) != kAfterJump.end();
 }
 
-#if defined(__SSE2__)
+#if defined(QM_X86_SCAN)
+// The shipped 32-bit build targets processors without SSE2 too, so the block scan is
+// compiled for SSE2 on its own and runs only where the processor has it.
+#pragma GCC push_options
+#pragma GCC target("sse2")
+
 // Tests 64 places at once. Code holds a jump byte every hundred bytes or so, but seldom
-// one followed by one of the four bytes, so nearly every block is passed over whole.
+// one followed by one of the four bytes, so nearly every block is passed over whole:
+// most on the jump bytes alone, the rest on the pairs.
 class BlockScanner {
 public:
     static constexpr std::size_t kBlockSize = 64;
 
-    BlockScanner() {
+    [[gnu::always_inline]] BlockScanner() {
         for (std::size_t i = 0; i < kAfterJump.size(); ++i)
             after_[i] = _mm_set1_epi8(static_cast<char>(kAfterJump[i]));
     }
 
-    // Bit i set when block + i is a candidate; reads kBlockSize + 1 bytes.
-    std::uint64_t Candidates(const std::uint8_t* block) const {
-        const __m128i lanes[] = {Lanes(block), Lanes(block + 16), Lanes(block + 32), Lanes(block + 48)};
-        const __m128i any = _mm_or_si128(_mm_or_si128(lanes[0], lanes[1]), _mm_or_si128(lanes[2], lanes[3]));
-        if (_mm_movemask_epi8(any) == 0) return 0;
-        std::uint64_t bits = 0;
-        for (int i = 0; i < 4; ++i)
-            bits |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(lanes[i]))} << (16 * i);
-        return bits;
+    // Calls visit(offset + i) for every candidate block + i; reads kBlockSize + 1 bytes.
+    // Inline whatever the build optimises for: a call per block costs more than the test.
+    template <typename Visit>
+    [[gnu::always_inline]] void VisitCandidates(const std::uint8_t* block, std::size_t offset,
+                                                Visit& visit) const {
+        // Written out lane by lane: a build for size keeps loops, and the lanes in memory.
+        const __m128i jumps[] = {Jumps(block), Jumps(block + 16), Jumps(block + 32), Jumps(block + 48)};
+        if (!Any(jumps)) return;
+        const __m128i lanes[] = {
+            _mm_and_si128(jumps[0], Followers(block + 1)), _mm_and_si128(jumps[1], Followers(block + 17)),
+            _mm_and_si128(jumps[2], Followers(block + 33)), _mm_and_si128(jumps[3], Followers(block + 49))};
+        if (!Any(lanes)) return;
+        // Two 32-bit halves: a 32-bit processor finds the lowest bit of each in one step.
+        for (int half = 0; half < 2; ++half) {
+            std::uint32_t hits = static_cast<std::uint32_t>(_mm_movemask_epi8(lanes[2 * half])) |
+                                 static_cast<std::uint32_t>(_mm_movemask_epi8(lanes[2 * half + 1])) << 16;
+            for (; hits != 0; hits &= hits - 1)
+                visit(offset + 32 * half + static_cast<std::size_t>(std::countr_zero(hits)));
+        }
     }
 
 private:
-    // 0xFF in each lane where IsCandidate holds, for 16 places.
-    __m128i Lanes(const std::uint8_t* at) const {
+    [[gnu::always_inline]] static bool Any(const __m128i (&lanes)[4]) {
+        const __m128i any = _mm_or_si128(_mm_or_si128(lanes[0], lanes[1]), _mm_or_si128(lanes[2], lanes[3]));
+        return _mm_movemask_epi8(any) != 0;
+    }
+
+    // 0xFF in each lane that holds 74 or 75.
+    [[gnu::always_inline]] __m128i Jumps(const std::uint8_t* at) const {
         const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1));
-        const __m128i jump = _mm_cmpeq_epi8(_mm_or_si128(here, lowBit_), jumpIfNotEqual_);
-        const __m128i after = _mm_or_si128(
+        return _mm_cmpeq_epi8(_mm_or_si128(here, lowBit_), jumpIfNotEqual_);
+    }
+
+    // 0xFF in each lane that holds one of the bytes that follow a row's jump byte.
+    [[gnu::always_inline]] __m128i Followers(const std::uint8_t* at) const {
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        return _mm_or_si128(
             _mm_or_si128(_mm_cmpeq_epi8(next, after_[0]), _mm_cmpeq_epi8(next, after_[1])),
             _mm_or_si128(_mm_cmpeq_epi8(next, after_[2]), _mm_cmpeq_epi8(next, after_[3])));
-        return _mm_and_si128(jump, after);
     }
 
     static_assert(kAfterJump.size() == 4);
@@ -142,6 +167,26 @@ private:
     __m128i lowBit_ = _mm_set1_epi8(1);
     __m128i jumpIfNotEqual_ = _mm_set1_epi8(static_cast<char>(kJumpIfNotEqual));
 };
+
+// Visits the candidates of the whole blocks; returns the offset where they end.
+template <typename Visit>
+std::size_t ForEachCandidateInBlocks(const std::uint8_t* data, std::size_t size, Visit& visit) {
+    const BlockScanner scanner;
+    std::size_t offset = 0;
+    for (; offset + BlockScanner::kBlockSize < size; offset += BlockScanner::kBlockSize)
+        scanner.VisitCandidates(data + offset, offset, visit);
+    return offset;
+}
+
+#pragma GCC pop_options
+
+bool ProcessorHasSse2() {
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("sse2") != 0;
+    }();
+    return has;
+}
 #endif
 
 // Calls visit(offset) for every candidate, from the start of the bytes to their end.
@@ -150,11 +195,8 @@ void ForEachCandidate(const Bytes& bytes, Visit visit) {
     const std::uint8_t* data = bytes.data();
     const std::size_t size = bytes.size();
     std::size_t offset = 0;
-#if defined(__SSE2__)
-    const BlockScanner scanner;
-    for (; offset + BlockScanner::kBlockSize < size; offset += BlockScanner::kBlockSize)
-        for (std::uint64_t hits = scanner.Candidates(data + offset); hits != 0; hits &= hits - 1)
-            visit(offset + static_cast<std::size_t>(std::countr_zero(hits)));
+#if defined(QM_X86_SCAN)
+    if (ProcessorHasSse2()) offset = ForEachCandidateInBlocks(data, size, visit);
 #endif
     for (; offset + 1 < size; ++offset)
         if (IsCandidate(data + offset)) visit(offset);
