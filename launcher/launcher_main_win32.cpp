@@ -6,9 +6,9 @@
 #include <cstdlib>
 
 #include "installer/settings_block.h"
-#include "launcher/logo_window_win32.h"
 #include "launcher/own_file.h"
 #include "launcher/startup_plan.h"
+#include "logo/logo_window_win32.h"
 #include "platform/dll_search_win32.h"
 #include "platform/message_box_win32.h"
 #include "platform/process_win32.h"

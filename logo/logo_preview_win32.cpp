@@ -23,7 +23,7 @@ void LogoPreview::Open() {
         return;
     }
     picture_ = std::move(picture);
-    window_ = std::make_unique<launcher::LogoWindow>(launcher::LogoWindowStyle{
+    window_ = std::make_unique<LogoWindow>(LogoWindowStyle{
         COLOR_WINDOW, true, [this](UINT message, WPARAM w) { OnEvent(message, w); }});
     if (window_->Show(&picture_, wizard_.IsTicked(wizard::Control::Check10)))
         ui::TopLevelWindowOpened();

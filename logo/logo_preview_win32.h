@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "launcher/logo_window_win32.h"
+#include "logo/logo_window_win32.h"
 #include "logo/picture.h"
 #include "platform/message_box.h"
 #include "wizard/wizard_model.h"
@@ -25,7 +25,7 @@ private:
     const wizard::WizardModel& wizard_;
     MessageBoxes& boxes_;
     Picture picture_;
-    std::unique_ptr<launcher::LogoWindow> window_;
+    std::unique_ptr<LogoWindow> window_;
 };
 
 }  // namespace qm

@@ -1,9 +1,9 @@
 #include "wizard/page_actions_win32.h"
 
 #include "installer/menu_patcher.h"
-#include "launcher/logo_layout.h"
-#include "logo/picture_drawing_win32.h"
 #include "logo/logo_chooser.h"
+#include "logo/logo_layout.h"
+#include "logo/picture_drawing_win32.h"
 #include "platform/process_win32.h"
 #include "platform/resource_win32.h"
 
@@ -49,7 +49,7 @@ void PageActions::ChooseLogo() {
 void PageActions::PaintLogo(HDC dc, const RECT& area) const {
     const Picture& logo = model_.LogoPicture();
     if (logo.empty()) return;
-    DrawPicturePixels(dc, area, logo, launcher::ComposeOverBackground(logo, GetSysColor(COLOR_WINDOW)));
+    DrawPicturePixels(dc, area, logo, ComposeOverBackground(logo, GetSysColor(COLOR_WINDOW)));
 }
 
 }  // namespace qm::wizard

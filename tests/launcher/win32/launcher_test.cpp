@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "installer/settings_block.h"
-#include "launcher/logo_layout.h"
+#include "logo/logo_layout.h"
 #include "platform/text_win32.h"
 #include "tests/support/job_process_win32.h"
 #include "tests/support/temp_folder.h"

@@ -7,7 +7,7 @@
 
 #include "logo/picture.h"
 
-namespace qm::launcher {
+namespace qm {
 
 struct TwipsSize {
     int width = 0;
@@ -33,4 +33,4 @@ TwipsSize LogoWindowSize(TwipsSize pictureArea, bool framed);
 std::vector<std::uint8_t> ComposeOverBackground(const Picture& picture,
                                                 std::uint32_t background);
 
-}  // namespace qm::launcher
+}  // namespace qm

@@ -1,6 +1,6 @@
-#include "launcher/logo_layout.h"
+#include "logo/logo_layout.h"
 
-namespace qm::launcher {
+namespace qm {
 namespace {
 
 std::uint8_t Blend(std::uint8_t over, std::uint8_t under, std::uint8_t alpha) {
@@ -43,4 +43,4 @@ std::vector<std::uint8_t> ComposeOverBackground(const Picture& picture,
     return pixels;
 }
 
-}  // namespace qm::launcher
+}  // namespace qm

@@ -1,10 +1,10 @@
-#include "launcher/logo_layout.h"
+#include "logo/logo_layout.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace qm::launcher {
+namespace qm {
 namespace {
 
 Picture Blank(int width, int height) {
@@ -55,4 +55,4 @@ TEST(ComposeOverBackgroundTest, BlendsEachPixelByItsAlpha) {
 }
 
 }  // namespace
-}  // namespace qm::launcher
+}  // namespace qm

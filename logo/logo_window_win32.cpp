@@ -1,9 +1,9 @@
-#include "launcher/logo_window_win32.h"
+#include "logo/logo_window_win32.h"
 
-#include "launcher/logo_layout.h"
+#include "logo/logo_layout.h"
 #include "logo/picture_drawing_win32.h"
 
-namespace qm::launcher {
+namespace qm {
 namespace {
 
 constexpr wchar_t kWindowClass[] = L"QuillmarkLauncher";
@@ -75,4 +75,4 @@ void LogoWindow::Paint() {
     EndPaint(window_, &paint);
 }
 
-}  // namespace qm::launcher
+}  // namespace qm

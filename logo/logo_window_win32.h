@@ -10,7 +10,7 @@
 #include "platform/ui_win32.h"
 #include "platform/windows.h"
 
-namespace qm::launcher {
+namespace qm {
 
 struct LogoWindowStyle {
     // The system colour where the picture is transparent or absent.
@@ -49,4 +49,4 @@ private:
     bool framed_ = false;
 };
 
-}  // namespace qm::launcher
+}  // namespace qm
