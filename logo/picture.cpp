@@ -6,14 +6,17 @@
 #include <cstring>
 #include <memory>
 
-// Only the formats the logo dialog offers, and PNG, which costs nothing more. The
-// bytes come from the platform layer, through callbacks (below).
+#include "logo/bmp_decoder.h"
+
+// JPEG and GIF, which the logo dialog offers, and PNG, which costs nothing more. BMP has
+// a reader of its own: stb_image lacks the run-length encoded forms, takes the palette's
+// size from the pixel offset alone and leaves indices past a short palette undefined.
+// The bytes come from the platform layer, through callbacks (below).
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
 #define STBI_NO_STDIO
 #define STBI_ONLY_JPEG
 #define STBI_ONLY_GIF
-#define STBI_ONLY_BMP
 #define STBI_ONLY_PNG
 // A second guard inside the decoders, for sizes that a file reveals only later.
 #define STBI_MAX_DIMENSIONS 4096
@@ -129,6 +132,7 @@ bool ClaimsAcceptableSize(const Bytes& fileContent) {
 }  // namespace
 
 bool DecodePicture(const Bytes& fileContent, Picture& picture) {
+    if (LooksLikeBmp(fileContent)) return DecodeBmp(fileContent, picture);
     // The decoders count the bytes they have read in an int.
     if (fileContent.size() > static_cast<std::size_t>(INT_MAX) || !JpegTablesFit(fileContent) ||
         !ClaimsAcceptableSize(fileContent))

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz preset and runs each fuzzer for a short fixed time on its seeds: the
 # settings-block reader on blocks written by the code that writes them for the Launcher,
-# the picture decoder on the logo files under tests/data. A crash or a sanitizer report
-# exits non-zero and leaves the input under build/fuzz/.
+# the picture decoder on the logo files under tests/data and on BMP files of every form.
+# A crash or a sanitizer report exits non-zero and leaves the input under build/fuzz/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,7 +15,8 @@ corpus=build/fuzz/corpus
 rm -rf "$corpus"
 mkdir -p "$corpus/settings_block" "$corpus/picture"
 "$bin/settings_block_seeds" "$corpus/settings_block"
-cp tests/data/*.gif tests/data/*.jpg tests/data/*.png "$corpus/picture/"
+cp tests/data/*.gif tests/data/*.jpg tests/data/*.png tests/data/*.bmp "$corpus/picture/"
+"$bin/picture_seeds" "$corpus/picture"
 
 run() {
   local fuzzer=$1 time=$2

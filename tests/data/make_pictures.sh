@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Makes the tiny logo files that tests/logo decodes (ImageMagick). The files are
-# committed; run this again only to change them. BMP files are written by the tests.
+# committed; run this again only to change them. Most BMP files are written by the tests.
 set -euo pipefail
 cd "$(dirname "$0")"
+work_rle8=$(mktemp --suffix=.png)
 
 # 3 x 2: red, green, blue / white, black, transparent.
 convert -size 3x2 xc:none \
@@ -17,3 +18,11 @@ convert -size 8x8 xc:'#C83C28' -strip -quality 95 logo.jpg
 # 2 x 1: a half-transparent pixel and an opaque white one.
 convert -size 2x1 xc:'#FFFFFF' -fill '#10203080' -draw 'color 0,0 point' \
   -strip -define png:exclude-chunks=date,time logo.png
+
+# 48 x 24 on a palette of 40 colours, as an 8-bit run-length encoded BMP and as a PNG of
+# the same pixels: a gradient with a disc and a bar, so every kind of run occurs.
+convert -size 48x24 gradient:'#2040A0-#F0C030' -fill white -draw 'circle 12,12 12,4' \
+  -fill '#C0392B' -draw 'rectangle 28,6 44,9' +dither -colors 40 -depth 8 -strip "$work_rle8"
+convert "$work_rle8" -type Palette -compress RLE BMP3:logo_rle8.bmp
+convert "$work_rle8" -strip -define png:exclude-chunks=date,time logo_rle8.png
+rm -f "$work_rle8"

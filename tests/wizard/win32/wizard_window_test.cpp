@@ -1,7 +1,9 @@
 // Starts quillmark.exe and drives its windows through their controls' identities.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "platform/text_win32.h"
 #include "tests/support/job_process_win32.h"
@@ -457,6 +459,80 @@ TEST_F(WizardWindowTest, AFailedTitleReadLetsStepTwoOpenButRefusesTheInstall) {
     EXPECT_EQ(std::filesystem::file_size(project.fs() / "RPG_RT.exe"), 7u) << "the runtime stays";
     CloseWizard();
 }
+
+// The logo file dialog: its name box takes a full file name, OK opens it.
+constexpr int kFileNameBox = 0x47C;
+
+struct LogoCase {
+    const char* name;
+    // The file to pick, made in the project folder from a picture of tests/data.
+    std::function<Bytes(Bytes picture)> file;
+    bool loads;
+};
+
+class LogoChoiceTest : public WizardWindowTest, public ::testing::WithParamInterface<LogoCase> {
+protected:
+    void GoToTheLogoPage() {
+        AcceptTheDefaultProject();
+        for (wizard::Control page : {Control::Frame2, Control::Frame3, Control::Frame4, Control::Frame9}) {
+            Click(Control::forw);
+            ASSERT_TRUE(ShowsPage(page)) << "windows: " << VisibleWindows();
+        }
+    }
+    void PickInTheFileDialog(const std::string& file) {
+        HWND dialog = nullptr;
+        ASSERT_TRUE(WaitUntil([&] { return (dialog = ShownWindow(L"#32770")); }, testing::kWindowWait))
+            << "no file dialog; windows: " << VisibleWindows();
+        HWND name = Descendant(dialog, kFileNameBox);
+        ASSERT_TRUE(name);
+        SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Widen(file).c_str()));
+        PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }));
+    }
+};
+
+// An 8-bit run-length encoded BMP, a form Windows opens, loads as the logo; the same file
+// cut before its end is refused, and the dialog opens again.
+TEST_P(LogoChoiceTest, APickedBmpLoadsOrIsRefused) {
+    DefaultProject project({"RPG_RT.exe", "RPG_RT.ini"});
+    std::string source = QM_TEST_DATA "/logo_rle8.bmp";
+    std::replace(source.begin(), source.end(), '/', '\\');
+    Bytes picture;
+    ASSERT_TRUE(ReadWholeFile(source, picture)) << source;
+    const std::string logo = kDefaultProjectFolder + std::string("\\logo.bmp");
+    ASSERT_TRUE(CreateNewFile(logo, GetParam().file(picture)));
+    StartWizard();
+    GoToTheLogoPage();
+    ASSERT_TRUE(Checked(Control::Check9));
+
+    Click(Control::Label17);
+    PickInTheFileDialog(logo);
+    if (GetParam().loads) {
+        EXPECT_TRUE(WaitUntil([&] { return !Checked(Control::Check9); }))
+            << "windows: " << VisibleWindows();
+        EXPECT_TRUE(Enabled(Control::Check10));
+        EXPECT_FALSE(ShownWindow(L"#32770", L" Fehler"));
+    } else {
+        HWND box = testing::WaitForMessageBox(L" Fehler");
+        ASSERT_TRUE(box) << "no error box; windows: " << VisibleWindows();
+        EXPECT_EQ(testing::MessageBoxText(box), L"Ungültiges Format");
+        ASSERT_TRUE(testing::Answer(box, IDOK));
+        HWND again = nullptr;
+        ASSERT_TRUE(WaitUntil([&] { return (again = ShownWindow(L"#32770")); }))
+            << "the dialog did not open again";
+        PostMessageW(again, WM_COMMAND, IDCANCEL, 0);
+        EXPECT_TRUE(WaitUntil([&] { return !IsWindow(again); }));
+        EXPECT_TRUE(Checked(Control::Check9));
+        EXPECT_FALSE(Enabled(Control::Check10));
+    }
+    CloseWizard();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, LogoChoiceTest,
+    ::testing::Values(LogoCase{"Rle8Bmp", [](Bytes bmp) { return bmp; }, true},
+                      LogoCase{"Rle8BmpCutShort", [](Bytes bmp) { bmp.resize(bmp.size() - 2); return bmp; }, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace qm::wizard
