@@ -18,14 +18,22 @@ else()
   set(QM_GTEST_LIBS GTest::gtest GTest::gtest_main)
 endif()
 
-# qm_add_test(<name> SOURCES ... LIBS ... [PROPERTIES ...]): one test program, its cases
-# known to ctest; PROPERTIES go to every case (e.g. RESOURCE_LOCK for a shared folder).
+# qm_add_test(<name> SOURCES ... LIBS ... [PROPERTIES ...] [FULL_DISK]): one test program,
+# its cases known to ctest; PROPERTIES go to every case (e.g. RESOURCE_LOCK for a shared
+# folder). FULL_DISK: the cases run as on a disk that fills, no file allowed past 1 MB;
+# under Wine through tests/support/full_disk.sh, natively tests/support/full_disk.h sets
+# the limit inside the program. Neither needs root or a drive of its own.
 # Discovery runs at test time: under Wine a build-time discovery times out on a cold prefix.
 function(qm_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(ARG "FULL_DISK" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  if(ARG_FULL_DISK AND CMAKE_CROSSCOMPILING)
+    set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR
+                 ${CMAKE_SOURCE_DIR}/tests/support/full_disk.sh ${CMAKE_CROSSCOMPILING_EMULATOR})
+  endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} ${QM_GTEST_LIBS})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
                        PROPERTIES TIMEOUT 120 ${ARG_PROPERTIES})
 endfunction()
+

@@ -61,10 +61,27 @@ bool WriteAll(int fd, const Bytes& content) {
     return true;
 }
 
+// The file is closed on every path, failed or not: the space of a file that is removed
+// while still open stays taken until it is closed.
 bool WriteAndClose(Descriptor& file, const Bytes& content, FileError* error) {
-    if (!WriteAll(file.get(), content) || ::fsync(file.get()) != 0) return Fail(error);
+    if (!WriteAll(file.get(), content) || ::fsync(file.get()) != 0) {
+        Fail(error);  // before close can change errno
+        file.Close();
+        return false;
+    }
     if (!file.Close()) return Fail(error);
     return true;
+}
+
+// Creates the file and fills it; a failed write takes away what it made, so no part of
+// the content is left behind (a full disk gets its space back).
+bool WriteNewFile(const std::string& nativePath, int flags, mode_t mode, const Bytes& content,
+                  FileError* error) {
+    Descriptor file(::open(nativePath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | flags, mode));
+    if (!file.valid()) return Fail(error);
+    if (WriteAndClose(file, content, error)) return true;
+    ::unlink(nativePath.c_str());
+    return false;
 }
 
 }  // namespace
@@ -108,13 +125,7 @@ bool ReplaceFileContent(const std::string& path, const Bytes& content, FileError
     // The stand-in must be writable by us exactly when the file itself is.
     if (::access(Native(path).c_str(), W_OK) != 0) return Fail(error);
     const std::string staging = Native(path) + ".qm-new";
-    Descriptor file(::open(staging.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
-                           info.st_mode & 07777));
-    if (!file.valid()) return Fail(error);
-    if (!WriteAndClose(file, content, error)) {
-        ::unlink(staging.c_str());
-        return false;
-    }
+    if (!WriteNewFile(staging, O_TRUNC, info.st_mode & 07777, content, error)) return false;
     if (::rename(staging.c_str(), Native(path).c_str()) != 0) {
         Fail(error);  // before unlink can change errno
         ::unlink(staging.c_str());
@@ -124,9 +135,7 @@ bool ReplaceFileContent(const std::string& path, const Bytes& content, FileError
 }
 
 bool CreateNewFile(const std::string& path, const Bytes& content, FileError* error) {
-    Descriptor file(::open(Native(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
-    if (!file.valid()) return Fail(error);
-    return WriteAndClose(file, content, error);
+    return WriteNewFile(Native(path), O_EXCL, 0644, content, error);
 }
 
 bool WriteAt(const std::string& path, std::uint64_t offset, const Bytes& content,

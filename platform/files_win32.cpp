@@ -31,8 +31,14 @@ bool WriteAll(HANDLE file, const Bytes& content) {
     return true;
 }
 
+// The file is closed on every path, failed or not: a file still open could not be
+// deleted after a failure, and its space would stay taken.
 bool WriteAndClose(UniqueHandle& file, const Bytes& content, FileError* error) {
-    if (!WriteAll(file.get(), content) || !FlushFileBuffers(file.get())) return Fail(error);
+    if (!WriteAll(file.get(), content) || !FlushFileBuffers(file.get())) {
+        const DWORD code = GetLastError();
+        file.Close();
+        return Fail(error, code);
+    }
     if (!file.Close()) return Fail(error);
     return true;
 }
@@ -40,6 +46,17 @@ bool WriteAndClose(UniqueHandle& file, const Bytes& content, FileError* error) {
 UniqueHandle OpenForWriting(const std::string& path, DWORD disposition) {
     return UniqueHandle(CreateFileW(Widen(path).c_str(), GENERIC_WRITE, 0, nullptr,
                                     disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+// Creates the file and fills it; a failed write takes away what it made, so no part of
+// the content is left behind (a full disk gets its space back).
+bool WriteNewFile(const std::string& path, DWORD disposition, const Bytes& content,
+                  FileError* error) {
+    UniqueHandle file = OpenForWriting(path, disposition);
+    if (!file.valid()) return Fail(error);
+    if (WriteAndClose(file, content, error)) return true;
+    DeleteFileW(Widen(path).c_str());
+    return false;
 }
 
 }  // namespace
@@ -82,12 +99,7 @@ bool ReplaceFileContent(const std::string& path, const Bytes& content, FileError
     if (attributes == INVALID_FILE_ATTRIBUTES) return Fail(error);
     if (attributes & FILE_ATTRIBUTE_READONLY) return Fail(error, ERROR_ACCESS_DENIED);
     const std::string staging = path + ".qm-new";
-    UniqueHandle file = OpenForWriting(staging, CREATE_ALWAYS);
-    if (!file.valid()) return Fail(error);
-    if (!WriteAndClose(file, content, error)) {
-        DeleteFileW(Widen(staging).c_str());
-        return false;
-    }
+    if (!WriteNewFile(staging, CREATE_ALWAYS, content, error)) return false;
     if (!MoveFileExW(Widen(staging).c_str(), Widen(path).c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         const DWORD code = GetLastError();
@@ -98,9 +110,7 @@ bool ReplaceFileContent(const std::string& path, const Bytes& content, FileError
 }
 
 bool CreateNewFile(const std::string& path, const Bytes& content, FileError* error) {
-    UniqueHandle file = OpenForWriting(path, CREATE_NEW);
-    if (!file.valid()) return Fail(error);
-    return WriteAndClose(file, content, error);
+    return WriteNewFile(path, CREATE_NEW, content, error);
 }
 
 bool WriteAt(const std::string& path, std::uint64_t offset, const Bytes& content,

@@ -1,0 +1,82 @@
+// An install on a disk that fills while the Launcher is written: the Launcher image here
+// is larger than any file may grow (full_disk.h). The error is shown, and the folder is
+// left exactly as it was, with no file of the install's own behind.
+#include "installer/install_sequence.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+#include "tests/support/full_disk.h"
+#include "tests/support/scripted_message_boxes.h"
+#include "tests/support/temp_folder.h"
+
+namespace qm {
+namespace {
+
+using testing::ScriptedMessageBoxes;
+using testing::TempFolder;
+using wizard::Control;
+
+const std::string kRuntime = "MZ.." "\x74\x24\x53\x6A\x40" ".." "\x75\x0D\xBA" "..end";
+const std::string kIni = "[RPG_RT]\r\nGameTitle=Demo\r\n";
+
+std::map<std::string, std::string> Snapshot(const TempFolder& folder) {
+    std::map<std::string, std::string> files;
+    for (const std::string& name : folder.Names()) files[name] = folder.Read(name);
+    return files;
+}
+
+struct FullDiskInstallCase {
+    const char* name;
+    wizard::InstallMode mode;
+    bool noMenuOptions;
+};
+
+class FullDiskInstallTest : public ::testing::TestWithParam<FullDiskInstallCase> {};
+
+TEST_P(FullDiskInstallTest, ShowsTheErrorAndLeavesTheFolderAsItWas) {
+    const FullDiskInstallCase& c = GetParam();
+    TempFolder folder("Mein Spiel");
+    if (c.mode == wizard::kFreshProject) {
+        folder.Write("RPG_RT.exe", kRuntime);
+        folder.Write("RPG_RT.ini", kIni);
+    } else {
+        folder.Write("RPG_RT.exe", "old launcher");
+        folder.Write("RPG.res", kRuntime);
+        folder.Write("RPG.ini", kIni);
+    }
+    wizard::WizardModel wizard;
+    wizard.Load();
+    wizard.AcceptFolder(folder.path(), c.mode);
+    wizard.EnableForward();
+    for (int step = 1; step < 6; ++step) wizard.Forward();
+    wizard.SelectOption(Control::Option1);  // the menu patch changes a byte
+    wizard.SetCheck(Control::Check11, c.noMenuOptions);
+    const auto before = Snapshot(folder);
+
+    ScriptedMessageBoxes boxes;
+    const Bytes image(3 * testing::kFullDiskLimit, 0x4C);
+    InstallSequence(wizard, boxes, [] {}, [&](int, Bytes& content) {
+        content = image;
+        return true;
+    }).Run();
+
+    ASSERT_FALSE(boxes.shown.empty());
+    EXPECT_EQ(boxes.shown[0].title, "Error");
+    EXPECT_EQ(boxes.shown[0].text.rfind("There was an error during compilation\r\n\r\n", 0), 0u)
+        << boxes.shown[0].text;
+    EXPECT_EQ(boxes.shown[0].icon, MessageIcon::Critical);
+    EXPECT_TRUE(Snapshot(folder) == before) << "files now: " << ::testing::PrintToString(folder.Names());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Projects, FullDiskInstallTest,
+    ::testing::Values(FullDiskInstallCase{"FreshWithMenuPatch", wizard::kFreshProject, false},
+                      FullDiskInstallCase{"FreshWithoutMenuPatch", wizard::kFreshProject, true},
+                      FullDiskInstallCase{"PatchedWithMenuPatch", wizard::kPatchedProject, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace qm
