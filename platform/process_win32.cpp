@@ -33,7 +33,7 @@ bool StartProgram(const std::string& path, UniqueHandle& process, FileError* err
     if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                         nullptr, &startup, &info)) {
         const DWORD code = GetLastError();
-        if (error) *error = {static_cast<int>(code), DescribeError(code)};
+        if (error) *error = {static_cast<int>(code), DescribeError(code, path)};
         return false;
     }
     CloseHandle(info.hThread);

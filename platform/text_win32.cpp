@@ -1,5 +1,6 @@
 #include "platform/text_win32.h"
 
+#include "platform/system_text.h"
 #include "platform/windows.h"
 
 namespace qm {
@@ -30,7 +31,7 @@ std::string Narrow(const std::wstring& wide) {
     return utf8;
 }
 
-std::string DescribeError(unsigned long code) {
+std::string DescribeError(unsigned long code, const std::string& subject) {
     wchar_t* buffer = nullptr;
     const DWORD length = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
@@ -41,7 +42,7 @@ std::string DescribeError(unsigned long code) {
     while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' '))
         text.pop_back();
     if (text.empty()) text = L"Fehler " + std::to_wstring(code);
-    return Narrow(text);
+    return FillInserts(Narrow(text), subject);
 }
 
 }  // namespace qm

@@ -11,7 +11,8 @@ std::string Narrow(const std::wstring& wide);
 // Bytes in the system's 8-bit code page (as game titles stand in their ini files).
 std::wstring WidenAnsi(const std::string& bytes);
 
-// The system's wording of a Win32 error number.
-std::string DescribeError(unsigned long code);
+// The system's wording of a Win32 error number, with `subject` (the file the failure is
+// about) in the places the wording leaves for it.
+std::string DescribeError(unsigned long code, const std::string& subject = {});
 
 }  // namespace qm

@@ -332,23 +332,51 @@ TEST_F(LauncherTest, EndingReleasesTheArrowTheGameLeftDown) {
     EXPECT_TRUE(witness.WaitForExit(5000));
 }
 
+// The text of the Launcher's box " Fehler", once it is shown; the box is then closed, and
+// the Launcher must end with exit code 1.
+std::string FailureBoxText(JobProcess& launcher) {
+    HWND box = nullptr;
+    if (!WaitUntil([&] { return (box = FindWindowW(L"#32770", L" Fehler")) != nullptr; },
+                   kWindowWait))
+        return "no box \" Fehler\"";
+    wchar_t text[1024] = {};
+    GetDlgItemTextW(box, 0xFFFF, text, 1024);
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(launcher.WaitForExit(5000));
+    EXPECT_EQ(launcher.ExitCode(), 1u);
+    return Narrow(text);
+}
+
+std::size_t Occurrences(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
 TEST_F(LauncherTest, TellsInGermanWhichFileCouldNotBeStarted) {
     PropertyBag bag;
     bag.Write("Maus", std::string("1111116"));
     bag.Write("Title", std::string(kTitle));
     Install(&bag, false);
     StartLauncher();
-    HWND box = nullptr;
-    ASSERT_TRUE(WaitUntil([&] { return (box = FindWindowW(L"#32770", L" Fehler")) != nullptr; },
-                          kWindowWait));
-    wchar_t text[1024] = {};
-    GetDlgItemTextW(box, 0xFFFF, text, 1024);
-    const std::string message = Narrow(text);
+    const std::string message = FailureBoxText(launcher_);
     EXPECT_NE(message.find("konnte nicht gestartet werden"), std::string::npos) << message;
     EXPECT_NE(message.find(folder_.File("RPG.res")), std::string::npos) << message;
-    PostMessageW(box, WM_COMMAND, IDOK, 0);
-    ASSERT_TRUE(launcher_.WaitForExit(5000));
-    EXPECT_EQ(launcher_.ExitCode(), 1u);
+}
+
+// An empty runtime is no program: the system's wording ("Bad EXE format for %1.") gets
+// the file in its insert's place.
+TEST_F(LauncherTest, TheSystemsWordingOfTheFailureNamesTheFileInItsInsert) {
+    PropertyBag bag;
+    bag.Write("Title", std::string(kTitle));
+    Install(&bag, false);
+    folder_.Write("RPG.res", "");
+    StartLauncher();
+    const std::string message = FailureBoxText(launcher_);
+    for (char digit = '1'; digit <= '9'; ++digit)
+        EXPECT_EQ(message.find(std::string("%") + digit), std::string::npos) << message;
+    EXPECT_EQ(Occurrences(message, folder_.File("RPG.res")), 2u) << message;
 }
 
 }  // namespace
