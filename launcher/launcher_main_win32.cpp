@@ -38,7 +38,8 @@ void TellStartFailed(const std::string& game, const FileError& error) {
 int Run(const OwnFile& own) {
     const PropertyBag bag = ReadSettingsBlock(SettingsFile(own));
     const LauncherEntries entries = ReadLauncherEntries(bag);
-    const StartupPlan plan = PlanStartup(entries);
+    const std::string gameFile = GameFile(own);
+    const StartupPlan plan = PlanStartup(entries, FileExists(gameFile));
     if (plan.endAtOnce) return 0;
 
     LogoWindow logo;
@@ -50,7 +51,6 @@ int Run(const OwnFile& own) {
     if (!plan.startGameAtOnce) DispatchMessagesFor(kLogoMilliseconds);
 
     logo.Close();
-    const std::string gameFile = GameFile(own);
     UniqueHandle game;
     FileError error;
     if (!StartProgram(gameFile, game, &error)) {

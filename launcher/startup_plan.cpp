@@ -30,8 +30,10 @@ const Picture* DrawablePicture(const Picture* picture) {
 }  // namespace
 
 LauncherEntries ReadLauncherEntries(const PropertyBag& bag) {
+    // The installer writes at least the title: a bag with no entry at all is no block.
     return {bag.ReadText("Maus"), bag.ReadText("Title"),
-            DrawablePicture(bag.ReadPicture("Image")), bag.ReadInteger("Picture")};
+            DrawablePicture(bag.ReadPicture("Image")), bag.ReadInteger("Picture"),
+            !bag.entries().empty()};
 }
 
 translator::MouseSettings ParseMausText(const std::string& mausText) {
@@ -42,8 +44,12 @@ translator::MouseSettings ParseMausText(const std::string& mausText) {
     return settings;
 }
 
-StartupPlan PlanStartup(const LauncherEntries& entries) {
+StartupPlan PlanStartup(const LauncherEntries& entries, bool gameExists) {
     StartupPlan plan;
+    if (!entries.blockRead && gameExists) {
+        plan.startGameAtOnce = true;
+        return plan;
+    }
     if (entries.title.empty()) {
         plan.endAtOnce = true;
         return plan;

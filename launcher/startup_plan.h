@@ -18,6 +18,7 @@ struct LauncherEntries {
     std::string title;                   // GameTitle, raw bytes; empty: end at once
     const Picture* image = nullptr;      // the logo's pixels
     std::optional<std::int16_t> picture; // present: a logo; 1: with a frame
+    bool blockRead = true;               // false: the file holds no block that reads
 };
 
 LauncherEntries ReadLauncherEntries(const PropertyBag& bag);
@@ -36,7 +37,9 @@ struct StartupPlan {
     bool operator==(const StartupPlan&) const = default;
 };
 
-StartupPlan PlanStartup(const LauncherEntries& entries);
+// `gameExists`: RPG.res stands beside the Launcher. Without a block that reads there is
+// nothing to show and no mouse layer to run, but the player still wants the game.
+StartupPlan PlanStartup(const LauncherEntries& entries, bool gameExists);
 
 // How long the logo stands before the game starts.
 inline constexpr unsigned kLogoMilliseconds = 1020;

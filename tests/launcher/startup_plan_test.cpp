@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
+
+#include "installer/settings_block.h"
 
 namespace qm::launcher {
 namespace {
@@ -41,12 +45,13 @@ struct PlanCase {
     std::string name;
     LauncherEntries entries;
     StartupPlan expected;
+    bool gameExists = true;
 };
 
 class PlanStartupTest : public ::testing::TestWithParam<PlanCase> {};
 
 TEST_P(PlanStartupTest, DecidesFromTheEntries) {
-    EXPECT_EQ(PlanStartup(GetParam().entries), GetParam().expected);
+    EXPECT_EQ(PlanStartup(GetParam().entries, GetParam().gameExists), GetParam().expected);
 }
 
 const StartupPlan kEnd{.endAtOnce = true};
@@ -68,7 +73,54 @@ INSTANTIATE_TEST_SUITE_P(
         PlanCase{"PictureWithoutImageStillShowsTheWindow", {"", "Demo", nullptr, 1},
                  {.showLogo = true, .framedLogo = true}},
         PlanCase{"ImageWithoutPictureShowsNoLogo", {"", "Demo", &kLogo, {}},
-                 {.startGameAtOnce = true}}),
+                 {.startGameAtOnce = true}},
+        PlanCase{"NoBlockBesideTheGameStartsItPlainAtOnce", {.blockRead = false},
+                 {.startGameAtOnce = true}},
+        PlanCase{"NoBlockAndNoGameEndsAtOnce", {.blockRead = false}, kEnd, false},
+        PlanCase{"ABlockWithoutATitleEndsEvenBesideTheGame", {"1111116", "", nullptr, {}},
+                 kEnd}),
+    [](const auto& info) { return info.param.name; });
+
+// Only a block that reads counts as one; whatever else the file ends with is none.
+struct BlockCase {
+    std::string name;
+    std::function<void(Bytes&)> damage;
+    bool blockRead;
+};
+
+class ReadLauncherEntriesTest : public ::testing::TestWithParam<BlockCase> {};
+
+TEST_P(ReadLauncherEntriesTest, TellsWhetherABlockWasRead) {
+    Bytes file(4096, 0x4C);
+    file.back() = 0;
+    GetParam().damage(file);
+    EXPECT_EQ(ReadLauncherEntries(ParseSettingsBlock(file)).blockRead, GetParam().blockRead);
+}
+
+void AppendTitleBlock(Bytes& file) {
+    PropertyBag bag;
+    bag.Write("Title", std::string("Demo"));
+    AppendSettingsBlock(file, bag);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ReadLauncherEntriesTest,
+    ::testing::Values(
+        BlockCase{"AFreshImage", [](Bytes& file) { std::fill(file.end() - 4, file.end(), 0); }, false},
+        BlockCase{"ATitleBlock", AppendTitleBlock, true},
+        BlockCase{"ABlockWithADamagedTag",
+                  [](Bytes& file) {
+                      AppendTitleBlock(file);
+                      file[4095] ^= 0xFF;  // the tag's first byte, on the image's spare byte
+                  },
+                  false},
+        BlockCase{"ATrailerPointingPastTheEnd",
+                  [](Bytes& file) {
+                      AppendTitleBlock(file);
+                      std::fill(file.end() - 4, file.end() - 1, 0x7F);
+                  },
+                  false},
+        BlockCase{"AnEmptyFile", [](Bytes& file) { file.clear(); }, false}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

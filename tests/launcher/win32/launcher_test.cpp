@@ -161,13 +161,14 @@ std::optional<PropertyBag> EverythingButATitle() {
 struct EndCase {
     std::string name;
     std::optional<PropertyBag> bag;
+    bool withGame;
 };
 
 class LauncherEndTest : public LauncherTest, public ::testing::WithParamInterface<EndCase> {};
 
 TEST_P(LauncherEndTest, EndsAtOnceAndStartsNothing) {
     const std::optional<PropertyBag>& bag = GetParam().bag;
-    Install(bag ? &*bag : nullptr);
+    Install(bag ? &*bag : nullptr, GetParam().withGame);
     StartLauncher();
     ASSERT_TRUE(launcher_.WaitForExit(5000));
     EXPECT_EQ(launcher_.ExitCode(), 0u);
@@ -175,9 +176,45 @@ TEST_P(LauncherEndTest, EndsAtOnceAndStartsNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Blocks, LauncherEndTest,
-                         ::testing::Values(EndCase{"NoBlock", std::nullopt},
-                                           EndCase{"NoTitle", EverythingButATitle()}),
+                         ::testing::Values(EndCase{"NoBlockAndNoGame", std::nullopt, false},
+                                           EndCase{"NoTitle", EverythingButATitle(), true}),
                          [](const auto& info) { return info.param.name; });
+
+// Without a block that reads, the player's double click still starts the game: with no
+// logo and no mouse layer, as if the Launcher were not there.
+class LauncherWithoutBlockTest : public LauncherTest,
+                                 public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LauncherWithoutBlockTest, StartsTheGamePlain) {
+    const bool damaged = GetParam();
+    PropertyBag bag;
+    bag.Write("Maus", std::string("1111116"));
+    bag.Write("Title", std::string(kTitle));
+    Install(damaged ? &bag : nullptr);
+    if (damaged) {
+        // The block's type tag lies on the image's last byte: spoil it.
+        Bytes launcher = FileBytes(folder_.File("RPG_RT.exe"));
+        launcher[FileBytes(WindowsPath(QM_LAUNCHER_IMAGE)).size() - 1] ^= 0xFF;
+        ASSERT_TRUE(ReplaceFileContent(folder_.File("RPG_RT.exe"), launcher));
+    }
+    StartLauncher();
+    bool launcherShowedAWindow = false;
+    ASSERT_TRUE(WaitUntil([&] {
+        launcherShowedAWindow |= VisibleWindowOf(launcher_.id()) != nullptr;
+        return GameWindow() != nullptr;
+    }, kWindowWait)) << "the game did not start";
+    EXPECT_FALSE(launcherShowedAWindow);
+    // No mouse layer: a move far past any dead zone gives the game no arrow key.
+    ASSERT_TRUE(RunXdotool("mousemove 100 100"));
+    ASSERT_TRUE(RunXdotool("mousemove 20 100"));
+    Sleep(500);  // ten ticks of a translator, were one running
+    for (const char* arrow : {"down 37", "down 38", "down 39", "down 40"})
+        EXPECT_EQ(KeyCount(arrow), 0u) << arrow;
+    EndGame();
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocks, LauncherWithoutBlockTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Damaged" : "Missing"; });
 
 TEST_F(LauncherTest, WithOnlyATitleStartsTheGameAtOnceWithoutArguments) {
     PropertyBag bag;
