@@ -23,6 +23,13 @@ bool PathExist(const std::string& path);
 // True for an existing ordinary file that is neither hidden nor system.
 bool FileExists(const std::string& path);
 
+// True for an existing ordinary file, whatever its marks: the files that file steps move.
+bool IsFile(const std::string& path);
+
+// True when another program holds the file open so that it can be neither moved nor
+// deleted (only Windows knows such locks).
+bool IsHeldOpen(const std::string& path);
+
 bool ReadWholeFile(const std::string& path, Bytes& content, FileError* error = nullptr);
 
 // Writes the content beside the file and then puts it in the file's place in one step,
@@ -42,6 +49,14 @@ bool WriteAt(const std::string& path, std::uint64_t offset, const Bytes& content
 // Fails when `to` exists or `from` does not.
 bool RenameFile(const std::string& from, const std::string& to,
                 FileError* error = nullptr);
+
+// Puts `from` in the place of `to` in one step, written through to the disk: at every
+// instant `to` names either its old file or the new one. `to` need not exist.
+bool MoveOver(const std::string& from, const std::string& to, FileError* error = nullptr);
+
+// Gives the file `from` the second name `to`, which must not exist yet. Fails on file
+// systems without hard links.
+bool LinkFile(const std::string& from, const std::string& to, FileError* error = nullptr);
 
 bool RemoveFile(const std::string& path, FileError* error = nullptr);
 

@@ -96,6 +96,10 @@ bool FileExists(const std::string& path) {
     return StatOf(path, info) && S_ISREG(info.st_mode);
 }
 
+bool IsFile(const std::string& path) { return FileExists(path); }
+
+bool IsHeldOpen(const std::string&) { return false; }
+
 bool ReadWholeFile(const std::string& path, Bytes& content, FileError* error) {
     Descriptor file(::open(Native(path).c_str(), O_RDONLY | O_CLOEXEC));
     if (!file.valid()) return Fail(error);
@@ -124,7 +128,7 @@ bool ReplaceFileContent(const std::string& path, const Bytes& content, FileError
     if (!StatOf(path, info)) return Fail(error);
     // The stand-in must be writable by us exactly when the file itself is.
     if (::access(Native(path).c_str(), W_OK) != 0) return Fail(error);
-    const std::string staging = Native(path) + ".qm-new";
+    const std::string staging = Native(path) + ".quillmark-part";
     if (!WriteNewFile(staging, O_TRUNC, info.st_mode & 07777, content, error)) return false;
     if (::rename(staging.c_str(), Native(path).c_str()) != 0) {
         Fail(error);  // before unlink can change errno
@@ -150,6 +154,16 @@ bool RenameFile(const std::string& from, const std::string& to, FileError* error
     // Plain rename() would silently replace an existing target.
     if (::renameat2(AT_FDCWD, Native(from).c_str(), AT_FDCWD, Native(to).c_str(), RENAME_NOREPLACE) != 0)
         return Fail(error);
+    return true;
+}
+
+bool MoveOver(const std::string& from, const std::string& to, FileError* error) {
+    if (::rename(Native(from).c_str(), Native(to).c_str()) != 0) return Fail(error);
+    return true;
+}
+
+bool LinkFile(const std::string& from, const std::string& to, FileError* error) {
+    if (::link(Native(from).c_str(), Native(to).c_str()) != 0) return Fail(error);
     return true;
 }
 

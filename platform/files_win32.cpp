@@ -72,6 +72,19 @@ bool FileExists(const std::string& path) {
            !(attributes & (kHiddenOrSystem | FILE_ATTRIBUTE_DIRECTORY));
 }
 
+bool IsFile(const std::string& path) {
+    const DWORD attributes = AttributesOf(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool IsHeldOpen(const std::string& path) {
+    // Moving and deleting both need delete access, which a holder that shares nothing denies.
+    UniqueHandle probe(CreateFileW(Widen(path).c_str(), DELETE,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    return !probe.valid() && GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
 bool ReadWholeFile(const std::string& path, Bytes& content, FileError* error) {
     UniqueHandle file(CreateFileW(Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -98,7 +111,7 @@ bool ReplaceFileContent(const std::string& path, const Bytes& content, FileError
     const DWORD attributes = AttributesOf(path);
     if (attributes == INVALID_FILE_ATTRIBUTES) return Fail(error);
     if (attributes & FILE_ATTRIBUTE_READONLY) return Fail(error, ERROR_ACCESS_DENIED);
-    const std::string staging = path + ".qm-new";
+    const std::string staging = path + ".quillmark-part";
     if (!WriteNewFile(staging, CREATE_ALWAYS, content, error)) return false;
     if (!MoveFileExW(Widen(staging).c_str(), Widen(path).c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
@@ -127,6 +140,18 @@ bool RenameFile(const std::string& from, const std::string& to, FileError* error
     // Without MOVEFILE_REPLACE_EXISTING the move refuses an existing target.
     if (!MoveFileExW(Widen(from).c_str(), Widen(to).c_str(), MOVEFILE_WRITE_THROUGH))
         return Fail(error);
+    return true;
+}
+
+bool MoveOver(const std::string& from, const std::string& to, FileError* error) {
+    if (!MoveFileExW(Widen(from).c_str(), Widen(to).c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return Fail(error);
+    return true;
+}
+
+bool LinkFile(const std::string& from, const std::string& to, FileError* error) {
+    if (!CreateHardLinkW(Widen(to).c_str(), Widen(from).c_str(), nullptr)) return Fail(error);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "platform/files.h"
+#include "wizard/folder_recovery.h"
 #include "wizard/patch_removal.h"
 #include "wizard/project_files.h"
 
@@ -67,12 +68,13 @@ void Chooser::Close() {
 
 void Chooser::ClickOk() {
     const std::string candidate = folder_;
+    RecoverProjectFolder(files_, candidate);
     if (!FileExists(ProjectFile(candidate, kRuntimeName))) {
         Refuse("RPG_RT.exe wurde nicht gefunden");
     } else if (FileExists(ProjectFile(candidate, kMovedRuntimeName))) {
         wizard_.AcceptFolder(candidate, kPatchedProject);
         Close();
-        maus(wizard_, boxes_);
+        maus(wizard_, boxes_, files_);
     } else if (FileExists(ProjectFile(candidate, kGameIniName))) {
         wizard_.AcceptFolder(candidate, kFreshProject);
         wizard_.EnableForward();

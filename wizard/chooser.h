@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_layer.h"
 #include "platform/message_box.h"
 #include "wizard/wizard_model.h"
 
@@ -26,8 +27,9 @@ public:
 
 class Chooser {
 public:
-    Chooser(WizardModel& wizard, MessageBoxes& boxes, FolderBrowser& browser)
-        : wizard_(wizard), boxes_(boxes), browser_(browser) {}
+    Chooser(WizardModel& wizard, MessageBoxes& boxes, FolderBrowser& browser,
+            FileLayer& files = RealFiles())
+        : wizard_(wizard), boxes_(boxes), browser_(browser), files_(files) {}
 
     // Runs when the chooser closes itself, before anything that follows the closing.
     void SetCloseHandler(std::function<void()> handler) { closeHandler_ = std::move(handler); }
@@ -54,6 +56,7 @@ private:
     WizardModel& wizard_;
     MessageBoxes& boxes_;
     FolderBrowser& browser_;
+    FileLayer& files_;
     std::function<void()> closeHandler_;
     bool open_ = true;
     std::string drive_;

@@ -1,58 +1,83 @@
 #include "wizard/patch_removal.h"
 
-#include "platform/files.h"
-#include "platform/move_journal.h"
+#include <vector>
+
+#include "platform/staged_files.h"
+#include "platform/undo_journal.h"
 #include "wizard/project_files.h"
 
 namespace qm::wizard {
 namespace {
 
-constexpr const char* kLauncherAside = "\\RPG_RT.exe.qm-old";
+struct RemovalFailure {
+    std::string file;  // the one that would not move
+    FileError error;
+    std::vector<std::string> notPutBack;
+};
 
-// The Launcher is only moved aside until the runtime and its ini stand under their own
-// names again, so that whatever fails RPG_RT.exe still starts the game. On a failure
-// every file gets its name back and `failedName` tells which file would not move.
-bool RestoreProject(const std::string& folder, std::string& failedName, FileError& failure) {
+// Another program holding one of the files would stop the removal half way: then none
+// of them moves.
+bool NoneHeldOpen(FileLayer& files, const std::string& folder, RemovalFailure& failure) {
+    for (const char* name : {kRuntimeName, kMovedRuntimeName, kMovedIniName}) {
+        const std::string path = ProjectFile(folder, name);
+        if (files.IsFile(path) && files.IsHeldOpen(path)) {
+            failure.file = ShownName(name);
+            failure.error = {0, "Ein anderes Programm hält die Datei offen."};
+            return false;
+        }
+    }
+    return true;
+}
+
+// RPG_RT.exe holds the Launcher until the runtime takes its place in one step. The ini
+// gets its former name beside the other one before that step and loses the other after
+// it, so RPG_RT.exe always finds the ini it needs. Hidden or system marks change nothing.
+bool RestoreProject(FileLayer& files, const std::string& folder, RemovalFailure& failure) {
+    if (!NoneHeldOpen(files, folder, failure)) return false;
     const std::string launcher = ProjectFile(folder, kRuntimeName);
-    const std::string aside = ProjectFile(folder, kLauncherAside);
+    const std::string runtime = ProjectFile(folder, kMovedRuntimeName);
+    const std::string ini = ProjectFile(folder, kGameIniName);
     const std::string movedIni = ProjectFile(folder, kMovedIniName);
-    MoveJournal journal;
-    RemoveFile(aside);  // a leftover of an interrupted earlier removal
-    journal.Move(launcher, aside);
-    if (!journal.Move(ProjectFile(folder, kMovedRuntimeName), launcher, &failure)) {
-        journal.RollBack();
-        failedName = "RPG.res";
+    UndoJournal journal;
+    // A missing ini only skips its own steps.
+    const bool hasIni = files.IsFile(movedIni);
+    if (hasIni) {
+        const bool iniNameTaken = files.IsFile(ini);
+        if (!AddName(files, movedIni, ini, &failure.error)) {
+            failure.file = ShownName(kMovedIniName);
+            return false;
+        }
+        if (!iniNameTaken)
+            journal.Add(ShownName(kGameIniName), [&] { return files.Remove(ini, nullptr); });
+    }
+    if (!files.MoveOver(runtime, launcher, &failure.error)) {
+        const bool runtimeAtFault = !files.IsFile(runtime) || files.IsHeldOpen(runtime);
+        failure.file = ShownName(runtimeAtFault ? kMovedRuntimeName : kRuntimeName);
+        failure.notPutBack = journal.RollBack();
         return false;
     }
-    // A missing ini only skips its own step.
-    if (FileExists(movedIni) &&
-        !journal.Move(movedIni, ProjectFile(folder, kGameIniName), &failure)) {
-        journal.RollBack();
-        failedName = "RPG.ini";
-        return false;
-    }
-    RemoveFile(aside);
+    // Should this fail, the ini has one name too many, which the next choice drops.
+    if (hasIni) files.Remove(movedIni, nullptr);
     return true;
 }
 
 }  // namespace
 
-void maus(WizardModel& wizard, MessageBoxes& boxes) {
+void maus(WizardModel& wizard, MessageBoxes& boxes, FileLayer& files) {
     const MessageAnswer answer = boxes.Show("Klickwerk gefunden!\r\nDeinstallieren?", "Q-K",
                                             MessageIcon::Information, MessageButtons::YesNo);
     if (answer != MessageAnswer::Yes) {
         wizard.EnableForward();
         return;
     }
-    std::string failedName;
-    FileError failure;
-    const bool restored = RestoreProject(wizard.ProjectFolder(), failedName, failure);
+    RemovalFailure failure;
+    const bool restored = RestoreProject(files, wizard.ProjectFolder(), failure);
     // The state described the folder as patched; it must be chosen and classified anew.
     wizard.ForgetFolder();
     if (!restored) {
-        boxes.Show("Das Klickwerk konnte nicht entfernt werden: " + failedName +
-                       " ließ sich nicht umbenennen. Das Projekt bleibt unverändert.\r\n" +
-                       failure.description,
+        boxes.Show("Das Klickwerk konnte nicht entfernt werden: " + failure.file +
+                       " ließ sich nicht umbenennen. " + RollBackNote(failure.notPutBack) +
+                       "\r\n" + failure.error.description,
                    " Fehler", MessageIcon::Critical, MessageButtons::Ok);
         return;
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace qm {
 
@@ -10,9 +11,23 @@ inline constexpr const char* kRuntimeName = "\\RPG_RT.exe";     // runtime, or t
 inline constexpr const char* kGameIniName = "\\RPG_RT.ini";
 inline constexpr const char* kMovedRuntimeName = "\\RPG.res";   // the runtime once installed
 inline constexpr const char* kMovedIniName = "\\RPG.ini";
+// A new Launcher, written whole with its settings block, waiting to take RPG_RT.exe's place.
+inline constexpr const char* kReadyLauncherName = "\\RPG_RT.quillmark-new";
 
 inline std::string ProjectFile(const std::string& folder, const char* fixedName) {
     return folder + fixedName;
+}
+
+// The name as a message shows it: "RPG_RT.exe".
+inline std::string ShownName(const char* fixedName) { return fixedName + 1; }
+
+// Ends a failure message: whether the rollback put every file back, and if not, which.
+inline std::string RollBackNote(const std::vector<std::string>& notPutBack) {
+    if (notPutBack.empty()) return "Das Projekt bleibt unverändert.";
+    std::string note = "Nicht zurückgesetzt werden konnten:";
+    for (std::size_t i = 0; i < notPutBack.size(); ++i)
+        note += (i == 0 ? " " : ", ") + notPutBack[i];
+    return note + ".";
 }
 
 }  // namespace qm

@@ -79,8 +79,11 @@ INSTANTIATE_TEST_SUITE_P(
         ClassifyCase{"patched_wins_over_ini", {"RPG_RT.exe", "RPG.res", "RPG_RT.ini"}, {}, "",
                      kPatchedProject},
         ClassifyCase{"patched_without_ini", {"RPG_RT.exe", "RPG.res"}, {}, "", kPatchedProject},
-        ClassifyCase{"moved_files_without_runtime", {"RPG.res", "RPG.ini"}, {},
-                     "RPG_RT.exe wurde nicht gefunden", kNoFolder},
+        // Whatever left the runtime without its name, every byte is there: it gets it back.
+        ClassifyCase{"moved_files_without_runtime", {"RPG.res", "RPG.ini"}, {}, "",
+                     kFreshProject},
+        ClassifyCase{"moved_runtime_without_any_ini", {"RPG.res"}, {},
+                     "RPG_RT.ini wurde nicht gefunden", kNoFolder},
         ClassifyCase{"runtime_only", {"RPG_RT.exe"}, {}, "RPG_RT.ini wurde nicht gefunden",
                      kNoFolder},
         ClassifyCase{"empty_folder", {}, {}, "RPG_RT.exe wurde nicht gefunden", kNoFolder},

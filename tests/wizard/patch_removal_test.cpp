@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/crashing_files.h"
 #include "tests/support/scripted_message_boxes.h"
 #include "tests/support/temp_folder.h"
 #include "tests/wizard/fake_folder_browser.h"
@@ -131,7 +132,43 @@ TEST(PatchRemovalTest, AnIniThatCannotReturnPutsEveryFileBack) {
     EXPECT_EQ(boxes.shown[1].title, " Fehler");
 }
 
+TEST(PatchRemovalTest, AnUndoThatFailsIsReportedWithTheFileNotPutBack) {
+    PatchedProject project;
+    ScriptedMessageBoxes boxes({MessageAnswer::Yes});
+    project.wizard.AcceptFolder(project.folder.path(), kPatchedProject);
+    testing::CrashingFiles files({.refuse = [&](std::string_view step, const std::string& path) {
+        return (step == "MoveOver" && path == project.folder.path() + "\\RPG_RT.exe") ||
+               (step == "Remove" && path == project.folder.path() + "\\RPG_RT.ini");
+    }});
+    maus(project.wizard, boxes, files);
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[1].text.rfind("Das Klickwerk konnte nicht entfernt werden: RPG_RT.exe "
+                                        "ließ sich nicht umbenennen. Nicht zurückgesetzt werden "
+                                        "konnten: RPG_RT.ini.\r\n",
+                                        0),
+              0u)
+        << boxes.shown[1].text;
+    EXPECT_EQ(boxes.shown[1].title, " Fehler");
+    // The Launcher still finds everything it starts.
+    EXPECT_EQ(project.folder.Read("RPG_RT.exe"), "launcher");
+    EXPECT_EQ(project.folder.Read("RPG.res"), "runtime");
+    EXPECT_EQ(project.folder.Read("RPG.ini"), "ini");
+}
+
 #ifdef _WIN32
+TEST(PatchRemovalTest, AHiddenOrSystemIniIsRenamedAsAnyOther) {
+    for (const DWORD mark : {FILE_ATTRIBUTE_HIDDEN, FILE_ATTRIBUTE_SYSTEM}) {
+        PatchedProject project;
+        ASSERT_TRUE(SetFileAttributesW(Widen(project.folder.File("RPG.ini")).c_str(), mark));
+        ScriptedMessageBoxes boxes({MessageAnswer::Yes});
+        project.Choose(boxes);
+        EXPECT_EQ(project.folder.Names(), (Names{"RPG_RT.exe", "RPG_RT.ini"}));
+        EXPECT_EQ(project.folder.Read("RPG_RT.exe"), "runtime");
+        EXPECT_EQ(project.folder.Read("RPG_RT.ini"), "ini");
+        EXPECT_EQ(boxes.shown.back().text, "Klickwerk erfolgreich gelöscht!");
+    }
+}
+
 // Files that another program holds open without sharing cannot be renamed.
 class LockedFileRemovalTest : public ::testing::TestWithParam<const char*> {};
 
@@ -149,6 +186,13 @@ TEST_P(LockedFileRemovalTest, LeavesAWorkingLauncherAndEveryByte) {
     EXPECT_EQ(project.folder.Read("RPG.res"), "runtime");
     EXPECT_EQ(project.folder.Read("RPG.ini"), "ini");
     EXPECT_EQ(boxes.shown.back().title, " Fehler");
+    EXPECT_EQ(boxes.shown.back().text.rfind(std::string("Das Klickwerk konnte nicht entfernt "
+                                                        "werden: ") +
+                                                GetParam() + " ließ sich nicht umbenennen. Das "
+                                                             "Projekt bleibt unverändert.\r\n",
+                                            0),
+              0u)
+        << boxes.shown.back().text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Locks, LockedFileRemovalTest,

@@ -1,0 +1,182 @@
+// Cuts an install or a removal off after each of its file steps in turn (and in the middle
+// of each write), checks that RPG_RT.exe still starts the game, lets the chooser's
+// recovery run, and checks that the folder is whole again with every byte kept.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <sstream>
+
+#include "installer/settings_block.h"
+#include "tests/support/crashing_files.h"
+#include "tests/support/scripted_message_boxes.h"
+#include "tests/support/temp_folder.h"
+#include "wizard/folder_recovery.h"
+#include "wizard/patch_removal.h"
+
+namespace qm {
+namespace {
+
+using testing::CrashingFiles;
+using testing::CrashPlan;
+using testing::ScriptedMessageBoxes;
+using testing::TempFolder;
+using Snapshot = std::map<std::string, std::string>;
+
+constexpr std::size_t kImageSize = 36864;
+
+std::string LauncherImage() {
+    std::string image(kImageSize, 'L');
+    image.back() = 0;  // the spare byte the block overwrites
+    return image;
+}
+
+std::string InstalledLauncher(const std::string& title) {
+    const std::string image = LauncherImage();
+    Bytes file(image.begin(), image.end());
+    PropertyBag bag;
+    bag.Write("Title", title);
+    AppendSettingsBlock(file, bag);
+    return std::string(file.begin(), file.end());
+}
+
+bool IsLauncher(const std::string& content) {
+    return content.size() > kImageSize && content.compare(0, kImageSize - 1, LauncherImage(), 0,
+                                                          kImageSize - 1) == 0;
+}
+
+const std::string kRuntime = "MZ runtime \x74\x24\x53\x6A\x40 \x75\x0D\xBA end";
+const std::string kIni = "[RPG_RT]\r\nGameTitle=Demo\r\n";
+
+std::string Describe(const Snapshot& files) {
+    std::ostringstream text;
+    for (const auto& [name, content] : files)
+        text << " " << name << (IsLauncher(content) ? "=Launcher" : "") << "(" << content.size()
+             << ")";
+    return text.str();
+}
+
+// What must hold at every instant: RPG_RT.exe is a runtime beside its ini, or the Launcher
+// with everything it starts.
+::testing::AssertionResult StartsTheGame(const Snapshot& files,
+                                         const std::vector<std::string>& runtimes) {
+    auto has = [&](const char* name, const std::string& content) {
+        return files.count(name) && files.at(name) == content;
+    };
+    auto hasRuntime = [&](const char* name) {
+        return files.count(name) &&
+               std::find(runtimes.begin(), runtimes.end(), files.at(name)) != runtimes.end();
+    };
+    if (!files.count("RPG_RT.exe")) return ::testing::AssertionFailure() << "no RPG_RT.exe";
+    const bool started = IsLauncher(files.at("RPG_RT.exe"))
+                             ? hasRuntime("RPG.res") && has("RPG.ini", kIni)
+                             : hasRuntime("RPG_RT.exe") && has("RPG_RT.ini", kIni);
+    if (started) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the game would not start:" << Describe(files);
+}
+
+struct Project {
+    explicit Project(const Snapshot& files) {
+        for (const auto& [name, content] : files) folder.Write(name, content);
+    }
+    Snapshot Files() const {
+        Snapshot files;
+        for (const std::string& name : folder.Names())
+            if (std::filesystem::is_regular_file(folder.fs() / testing::FromUtf8(name)))
+                files[name] = folder.Read(name);
+        return files;
+    }
+    TempFolder folder{"Mein Spiel"};
+};
+
+// One way of changing a folder, run on a layer that may cut it off.
+struct Sequence {
+    const char* name;
+    Snapshot before;
+    std::function<void(FileLayer&, const std::string& folder)> run;
+    std::vector<std::string> runtimes;  // every runtime content that may stand in the folder
+};
+
+void Remove(FileLayer& files, const std::string& folder) {
+    wizard::WizardModel model;
+    model.Load();
+    model.AcceptFolder(folder, wizard::kPatchedProject);
+    ScriptedMessageBoxes boxes({MessageAnswer::Yes});
+    wizard::maus(model, boxes, files);
+}
+
+struct Variant {
+    const char* name;
+    bool tornWrite;
+    bool links;
+};
+
+class CrashPointTest : public ::testing::TestWithParam<std::tuple<Sequence, Variant>> {
+protected:
+    const Sequence& sequence() const { return std::get<0>(GetParam()); }
+    CrashPlan Plan(std::size_t steps) const {
+        return {steps, std::get<1>(GetParam()).tornWrite, std::get<1>(GetParam()).links};
+    }
+    // The folder as the sequence leaves it when cut off after `steps` steps.
+    std::unique_ptr<Project> CutOffAfter(std::size_t steps, std::size_t* done = nullptr) const {
+        auto project = std::make_unique<Project>(sequence().before);
+        CrashingFiles files(Plan(steps));
+        sequence().run(files, project->folder.path());
+        if (done) *done = files.stepsDone();
+        return project;
+    }
+};
+
+TEST_P(CrashPointTest, EveryCutLeavesAStartableGameThatTheRecoveryMakesWhole) {
+    std::size_t total = 0;
+    const Snapshot after = CutOffAfter(std::numeric_limits<std::size_t>::max(), &total)->Files();
+    ASSERT_GT(total, 0u);
+    ASSERT_NE(after, sequence().before);
+    for (std::size_t cut = 0; cut <= total; ++cut) {
+        SCOPED_TRACE("cut off after step " + std::to_string(cut) + " of " + std::to_string(total));
+        auto project = CutOffAfter(cut);
+        EXPECT_TRUE(StartsTheGame(project->Files(), sequence().runtimes));
+        wizard::RecoverProjectFolder(RealFiles(), project->folder.path());
+        const Snapshot recovered = project->Files();
+        EXPECT_TRUE(recovered == sequence().before || recovered == after)
+            << "not whole:" << Describe(recovered);
+    }
+}
+
+// The recovery is cut off too (a second crash); the next one still ends whole.
+TEST_P(CrashPointTest, ACutOffRecoveryIsFinishedByTheNextOne) {
+    std::size_t total = 0;
+    const Snapshot after = CutOffAfter(std::numeric_limits<std::size_t>::max(), &total)->Files();
+    for (std::size_t cut = 0; cut < total; ++cut) {
+        for (std::size_t recoveryCut = 0;; ++recoveryCut) {
+            SCOPED_TRACE("cut off after step " + std::to_string(cut) + ", recovery after step " +
+                         std::to_string(recoveryCut));
+            auto project = CutOffAfter(cut);
+            CrashingFiles files(Plan(recoveryCut));
+            wizard::RecoverProjectFolder(files, project->folder.path());
+            EXPECT_TRUE(StartsTheGame(project->Files(), sequence().runtimes));
+            wizard::RecoverProjectFolder(RealFiles(), project->folder.path());
+            const Snapshot recovered = project->Files();
+            EXPECT_TRUE(recovered == sequence().before || recovered == after)
+                << "not whole:" << Describe(recovered);
+            if (!files.cutOff()) break;
+        }
+    }
+}
+
+const Snapshot kInstalled{
+    {"RPG_RT.exe", InstalledLauncher("Demo")}, {"RPG.res", kRuntime}, {"RPG.ini", kIni}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, CrashPointTest,
+    ::testing::Combine(
+        ::testing::Values(Sequence{"removal", kInstalled, Remove, {kRuntime}}),
+        ::testing::Values(Variant{"clean_cuts", false, true}, Variant{"torn_writes", true, true},
+                          Variant{"without_links", true, false})),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+    });
+
+}  // namespace
+}  // namespace qm
