@@ -402,6 +402,55 @@ TEST_F(WizardWindowTest, AnInstalledPatchIsOfferedForRemovalAndDecliningGoesOn) 
     CloseWizard();
 }
 
+// Folders that a cut-off install or removal left half done: the chooser makes them whole,
+// then classifies what it made.
+struct HalfDone {
+    const char* name;
+    std::vector<std::string> left;
+    std::vector<std::string> whole;
+    bool offersRemoval;
+};
+
+class HalfDoneFolderTest : public WizardWindowTest,
+                           public ::testing::WithParamInterface<HalfDone> {};
+
+TEST_P(HalfDoneFolderTest, TheChooserMakesItWholeAndClassifiesIt) {
+    DefaultProject project(GetParam().left);
+    StartWizard();
+    Click(Control::browse);
+    HWND chooser = WaitForChooser();
+    ASSERT_TRUE(chooser);
+    Click(GetDlgItem(chooser, kCommand1Id));
+    if (GetParam().offersRemoval) {
+        HWND box = WaitForBox(L"Q-K");
+        ASSERT_TRUE(box) << "no removal offer; windows: " << VisibleWindows();
+        EXPECT_EQ(TextOf(GetDlgItem(box, 0xFFFF)), L"Klickwerk gefunden!\r\nDeinstallieren?");
+        PostMessageW(box, WM_COMMAND, IDNO, 0);
+    }
+    EXPECT_TRUE(WaitUntil([&] { return Enabled(Control::forw); }))
+        << "the folder was not accepted; windows: " << VisibleWindows();
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(project.fs()))
+        names.push_back(testing::Utf8(entry.path().filename()));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, GetParam().whole);
+    CloseWizard();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, HalfDoneFolderTest,
+    ::testing::Values(
+        HalfDone{"install_with_the_launcher_ready",
+                 {"RPG_RT.exe", "RPG_RT.ini", "RPG.res", "RPG_RT.quillmark-new",
+                  "RPG.ini.quillmark-part"},
+                 {"RPG.ini", "RPG.res", "RPG_RT.exe"},
+                 true},
+        HalfDone{"runtime_left_without_its_name",
+                 {"RPG.res", "RPG.ini"},
+                 {"RPG_RT.exe", "RPG_RT.ini"},
+                 false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The title shown on step 2 is the game window's caption, whichever layout its ini has.
 struct IniLayout {
     const char* name;
