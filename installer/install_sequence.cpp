@@ -1,17 +1,10 @@
 #include "installer/install_sequence.h"
 
-#include "installer/menu_patcher.h"
-#include "installer/settings_block.h"
 #include "platform/move_journal.h"
-#include "wizard/project_files.h"
 
 namespace qm {
 namespace {
 
-using wizard::Control;
-
-constexpr const char* kStagedLauncherName = "\\RPG_RT.qm-new";
-constexpr const char* kOldLauncherName = "\\RPG_RT.qm-old";
 constexpr const char* kNoTitleMessage =
     "Der Spieltitel konnte nicht gelesen werden. Bitte RPG_RT.ini prüfen und den "
     "Projektordner erneut wählen.";
@@ -34,81 +27,78 @@ bool Aus_Resource_Speichern(const ResourceReader& resources, int Res_ID,
     return CreateNewFile(Save_File, image, error);
 }
 
-void InstallSequence::Run() {
+void InstallSequence::Run(const InstallRequest& request) {
     if (running_) return;
     running_ = true;
-    Sequence();
+    Sequence(request);
     running_ = false;
 }
 
-bool InstallSequence::Sequence() {
+bool InstallSequence::Sequence(const InstallRequest& request) {
     // The Launcher finds the game's window by its title, and without one it starts no
     // game at all: nothing is changed until the folder gives a title.
-    if (!wizard_.GameTitleRead() || wizard_.GameTitle().empty()) {
+    if (!request.gameTitle || request.gameTitle->empty()) {
         boxes_.Show(kNoTitleMessage, " Fehler", MessageIcon::Critical, MessageButtons::Ok);
         return false;
     }
-    wizard_.SetEnabled(Control::back, false);
-    const std::string runtime = wizard_.TargetRuntimePath();
+    report_.Started();
+    const std::string& runtime = request.runtimePath;
     Bytes unpatched;
-    const bool patching = !wizard_.IsTicked(Control::Check11);
+    const bool patching = request.menus.has_value();
     if (patching) {
         ReadWholeFile(runtime, unpatched);
         FileError failure;
-        if (!PatchRuntimeMenus(wizard_, &failure)) {
+        if (!PatchRuntimeMenus(runtime, *request.menus, &failure)) {
             boxes_.Show("Fehler: " + std::to_string(failure.code) + "\r\n" + failure.description,
                         " Fehler", MessageIcon::Critical, MessageButtons::Ok);
             return false;
         }
     }
     pump_();
-    const bool deploy = !wizard_.IsTicked(Control::Check8) ||
-                        (!wizard_.IsTicked(Control::Check9) && !wizard_.LogoPath().empty());
-    if (deploy && !rename()) {
+    if (request.launcher && !rename(request, *request.launcher)) {
         // The folder goes back to how it was before the click, menu bytes included.
         if (patching) ReplaceFileContent(runtime, unpatched);
         return false;
     }
     pump_();
-    wizard_.SetEnabled(Control::Label23, false);
-    wizard_.SetStatus("Patching erfolgreich durchgeführt!");
+    report_.Succeeded();
+    report_.Status("Patching erfolgreich durchgeführt!");
     boxes_.Show("Fertig", "Q-K", MessageIcon::None, MessageButtons::Ok);
     return true;
 }
 
 // The Launcher is built whole, block included, beside the runtime first; only then are
 // the files moved, so the real runtime never receives a block.
-bool InstallSequence::rename() {
-    const std::string staging = ProjectFile(wizard_.ProjectFolder(), kStagedLauncherName);
+bool InstallSequence::rename(const InstallRequest& request, const LauncherSettings& launcher) {
+    const std::string staging = ProjectFile(request.projectFolder, kStagedLauncherName);
     RemoveFile(staging);  // a leftover of an interrupted earlier install
     FileError failure;
     if (!Aus_Resource_Speichern(resources_, kLauncherResourceId, staging, &failure)) {
         ReportCompilationError(failure);
         return false;
     }
-    if (!wizard_.IsTicked(Control::Check8)) wizard_.SetStatus("Mauseinträge werden geschrieben");
-    if (!wizard_.IsTicked(Control::Check9) && !wizard_.LogoChoice().empty())
-        wizard_.SetStatus("Bildeinträge werden geschrieben");
-    const PropertyBag bag = BuildSettingsBag(wizard_, wizard_.LogoPicture());
+    if (launcher.mouse) report_.Status("Mauseinträge werden geschrieben");
+    if (launcher.logo) report_.Status("Bildeinträge werden geschrieben");
+    const PropertyBag bag = BuildSettingsBag(launcher);
     if (!AppendSettingsBlock(staging, bag, &failure)) {
         RemoveFile(staging);
         ReportCompilationError(failure);
         return false;
     }
-    if (!Deploy(staging)) {
+    if (!Deploy(request, staging)) {
         RemoveFile(staging);
         return false;
     }
     return true;
 }
 
-bool InstallSequence::Deploy(const std::string& staging) {
-    const std::string& folder = wizard_.ProjectFolder();
+bool InstallSequence::Deploy(const InstallRequest& request, const std::string& staging) {
+    const std::string& folder = request.projectFolder;
     const std::string launcher = ProjectFile(folder, kRuntimeName);
-    const std::string oldLauncher = ProjectFile(folder, kOldLauncherName);
+    const std::string oldLauncher = ProjectFile(folder, kSetAsideLauncherName);
     MoveJournal journal;
     FileError failure;
-    if (wizard_.installMode() == wizard::kFreshProject) {
+    if (request.mode == kFreshProject) {
         if (!journal.Move(launcher, ProjectFile(folder, kMovedRuntimeName), &failure)) {
             boxes_.Show(NotMovedMessage("RPG_RT.exe", failure), " Fehler", MessageIcon::Critical,
                         MessageButtons::Ok);
@@ -121,7 +111,7 @@ bool InstallSequence::Deploy(const std::string& staging) {
                         MessageButtons::Ok);
             return false;
         }
-    } else if (wizard_.installMode() == wizard::kPatchedProject) {
+    } else if (request.mode == kPatchedProject) {
         // The earlier Launcher stays until the new one stands in its place.
         RemoveFile(oldLauncher);
         if (FileExists(launcher) && !journal.Move(launcher, oldLauncher, &failure)) {

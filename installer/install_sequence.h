@@ -4,16 +4,20 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "installer/menu_patcher.h"
+#include "installer/project_files.h"
+#include "installer/settings_block.h"
 #include "platform/event_pump.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
-#include "wizard/wizard_model.h"
+#include "resources/launcher_resource.h"
 
 namespace qm {
 
-inline constexpr int kLauncherResourceId = 101;
+inline constexpr int kLauncherResourceId = QM_LAUNCHER_RESOURCE_ID;
 
 // Reads a resource of type "CUSTOM" of the running program by its id.
 using ResourceReader = std::function<bool(int resourceId, Bytes& content)>;
@@ -22,23 +26,43 @@ using ResourceReader = std::function<bool(int resourceId, Bytes& content)>;
 bool Aus_Resource_Speichern(const ResourceReader& resources, int Res_ID,
                             const std::string& Save_File, FileError* error = nullptr);
 
+// One install, as the user asked for it at the click.
+struct InstallRequest {
+    std::string projectFolder;
+    InstallMode mode = kNoFolder;
+    std::optional<std::string> gameTitle;  // none: the folder's ini gave no title
+    std::string runtimePath;               // the runtime whose menus are patched
+    std::optional<MenuFlags> menus;        // none: the menu bytes stay as they are
+    std::optional<LauncherSettings> launcher;  // none: no Launcher is deployed
+};
+
+// Where a run shows how far it got.
+class InstallReport {
+public:
+    virtual ~InstallReport() = default;
+    virtual void Started() = 0;
+    virtual void Status(const std::string& text) = 0;
+    // Everything asked for is in place.
+    virtual void Succeeded() = 0;
+};
+
 class InstallSequence {
 public:
-    InstallSequence(wizard::WizardModel& wizard, MessageBoxes& boxes, EventPump pump,
+    InstallSequence(InstallReport& report, MessageBoxes& boxes, EventPump pump,
                     ResourceReader resources)
-        : wizard_(wizard), boxes_(boxes), pump_(std::move(pump)),
+        : report_(report), boxes_(boxes), pump_(std::move(pump)),
           resources_(std::move(resources)) {}
 
     // The click on Label23. A click while a run is under way starts nothing.
-    void Run();
+    void Run(const InstallRequest& request);
 
 private:
-    bool Sequence();
-    bool rename();
-    bool Deploy(const std::string& staging);
+    bool Sequence(const InstallRequest& request);
+    bool rename(const InstallRequest& request, const LauncherSettings& launcher);
+    bool Deploy(const InstallRequest& request, const std::string& staging);
     void ReportCompilationError(const FileError& failure);
 
-    wizard::WizardModel& wizard_;
+    InstallReport& report_;
     MessageBoxes& boxes_;
     EventPump pump_;
     ResourceReader resources_;

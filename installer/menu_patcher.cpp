@@ -14,8 +14,6 @@
 namespace qm {
 namespace {
 
-using wizard::Control;
-
 // The short conditional jumps that every row flips: jump-if-equal and jump-if-not-equal.
 constexpr std::uint8_t kJumpIfEqual = 0x74;
 constexpr std::uint8_t kJumpIfNotEqual = 0x75;
@@ -26,25 +24,23 @@ struct Pattern {
 };
 
 // One title-menu behaviour: its bytes as the runtime ships them (flag cleared) and as
-// patched (flag set), the place of the jump byte in which they differ, and its buttons.
+// patched (flag set), the place of the jump byte in which they differ, and its flag.
 struct MenuPatch {
     Pattern unpatched;
     Pattern patched;
     std::size_t jumpIndex;
     bool MenuFlags::*flag;
-    Control setsFlag;
-    Control clearsFlag;
 };
 
 constexpr std::array<MenuPatch, 4> kMenuPatches = {{
     {{{0x74, 0x24, 0x53, 0x6A, 0x40}, 5}, {{0x75, 0x24, 0x53, 0x6A, 0x40}, 5}, 0,
-     &MenuFlags::centeredMenu, Control::Option1, Control::Option2},
+     &MenuFlags::centeredMenu},
     {{{0x48, 0x75, 0x5B, 0x80, 0x7B}, 5}, {{0x48, 0x74, 0x5B, 0x80, 0x7B}, 5}, 1,
-     &MenuFlags::swapLoadExit, Control::Option3, Control::Option4},
+     &MenuFlags::swapLoadExit},
     {{{0x74, 0x75, 0xA1, 0xF0, 0xA9}, 5}, {{0x75, 0x75, 0xA1, 0xF0, 0xA9}, 5}, 0,
-     &MenuFlags::skipLogos, Control::Option8, Control::Option5},
+     &MenuFlags::skipLogos},
     {{{0x75, 0x0D, 0xBA}, 3}, {{0x74, 0x0D, 0xBA}, 3}, 0,
-     &MenuFlags::loadAsStart, Control::Option12, Control::Option13},
+     &MenuFlags::loadAsStart},
 }};
 
 // The two patterns of a row differ in the jump byte alone, 74 against 75, and another
@@ -234,27 +230,19 @@ void PatchMenus(Bytes& runtime, const MenuFlags& flags) {
     });
 }
 
-MenuFlags SelectedMenuFlags(const wizard::WizardModel& wizard) {
-    MenuFlags flags;
-    for (const MenuPatch& row : kMenuPatches) flags.*row.flag = wizard[row.setsFlag].value == 1;
-    return flags;
-}
-
-bool DetectMenuOptions(wizard::WizardModel& wizard, FileError* error) {
+bool ReadRuntimeMenus(const std::string& path, MenuFlags& flags, FileError* error) {
     Bytes runtime;
-    if (!ReadWholeFile(wizard.TargetRuntimePath(), runtime, error)) return false;
-    const MenuFlags flags = DetectMenuFlags(runtime);
-    for (const MenuPatch& row : kMenuPatches)
-        wizard.SelectOption(flags.*row.flag ? row.setsFlag : row.clearsFlag);
+    if (!ReadWholeFile(path, runtime, error)) return false;
+    flags = DetectMenuFlags(runtime);
     return true;
 }
 
-bool PatchRuntimeMenus(const wizard::WizardModel& wizard, FileError* error) {
+bool PatchRuntimeMenus(const std::string& path, const MenuFlags& flags, FileError* error) {
     Bytes runtime;
-    if (!ReadWholeFile(wizard.TargetRuntimePath(), runtime, error)) return false;
-    PatchMenus(runtime, SelectedMenuFlags(wizard));
+    if (!ReadWholeFile(path, runtime, error)) return false;
+    PatchMenus(runtime, flags);
     // Written beside the runtime and put in its place at once: never half a runtime.
-    return ReplaceFileContent(wizard.TargetRuntimePath(), runtime, error);
+    return ReplaceFileContent(path, runtime, error);
 }
 
 }  // namespace qm

@@ -1,8 +1,9 @@
 // The runtime's four title-menu behaviours, each switched by one byte found by a pattern.
 #pragma once
 
+#include <string>
+
 #include "platform/files.h"
-#include "wizard/wizard_model.h"
 
 namespace qm {
 
@@ -19,12 +20,10 @@ MenuFlags DetectMenuFlags(const Bytes& runtime);
 // Every row, one way or the other, over every occurrence; the length stays.
 void PatchMenus(Bytes& runtime, const MenuFlags& flags);
 
-// The flags that step 4's option buttons select.
-MenuFlags SelectedMenuFlags(const wizard::WizardModel& wizard);
-
-// Reads TargetRuntimePath and selects one option per group, as a click would.
-bool DetectMenuOptions(wizard::WizardModel& wizard, FileError* error = nullptr);
-// Reads TargetRuntimePath, patches it as step 4 says and puts the result in its place.
-bool PatchRuntimeMenus(const wizard::WizardModel& wizard, FileError* error = nullptr);
+// The flags of the runtime file at `path`.
+bool ReadRuntimeMenus(const std::string& path, MenuFlags& flags, FileError* error = nullptr);
+// Patches the runtime file at `path` and puts the result in its place.
+bool PatchRuntimeMenus(const std::string& path, const MenuFlags& flags,
+                       FileError* error = nullptr);
 
 }  // namespace qm

@@ -7,8 +7,6 @@
 namespace qm {
 namespace {
 
-using wizard::Control;
-
 // A tagged value holding a one-dimensional array of unsigned 8-bit integers.
 constexpr std::uint16_t kByteArrayTag = 0x2011;
 constexpr std::uint16_t kDimensions = 1;
@@ -21,7 +19,7 @@ std::size_t BlockPosition(std::size_t fileLength) { return std::max<std::size_t>
 
 }  // namespace
 
-std::string MausText(const wizard::MouseFlags& flags, int power) {
+std::string MausText(const translator::MouseFlags& flags, int power) {
     std::string text;
     for (int flag : {flags.enterOnLeft, flags.escapeOnRight, flags.moveUp, flags.moveDown,
                      flags.moveLeft, flags.moveRight})
@@ -29,14 +27,13 @@ std::string MausText(const wizard::MouseFlags& flags, int power) {
     return text + std::to_string(power);
 }
 
-PropertyBag BuildSettingsBag(const wizard::WizardModel& wizard, const Picture& logo) {
+PropertyBag BuildSettingsBag(const LauncherSettings& settings) {
     PropertyBag bag;
-    if (!wizard.IsTicked(Control::Check8))
-        bag.Write("Maus", MausText(wizard.mouseFlags(), wizard.Power()));
-    bag.Write("Title", wizard.GameTitle());
-    if (!wizard.IsTicked(Control::Check9) && !wizard.LogoChoice().empty()) {
-        bag.Write("Picture", static_cast<std::int16_t>(wizard.IsTicked(Control::Check10) ? 1 : 0));
-        bag.Write("Image", logo);
+    if (settings.mouse) bag.Write("Maus", MausText(settings.mouse->flags, settings.mouse->power));
+    bag.Write("Title", settings.title);
+    if (settings.logo) {
+        bag.Write("Picture", static_cast<std::int16_t>(settings.logo->framed ? 1 : 0));
+        bag.Write("Image", settings.logo->picture);
     }
     return bag;
 }

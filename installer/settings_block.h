@@ -3,21 +3,34 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "installer/property_bag.h"
 #include "logo/picture.h"
 #include "platform/files.h"
-#include "wizard/wizard_model.h"
+#include "translator/mouse_translator.h"
 
 namespace qm {
 
-// The six captured flags as "1"/"0", then the power in decimal: "1111116".
-std::string MausText(const wizard::MouseFlags& flags, int power);
+// The start logo the Launcher shows, with or without a frame.
+struct LauncherLogo {
+    Picture picture;
+    bool framed = false;
+};
 
-// The entries "Maus", "Title", "Picture" and "Image" as the wizard state calls for them.
-// `logo` is the picture that Image4 holds.
-PropertyBag BuildSettingsBag(const wizard::WizardModel& wizard, const Picture& logo);
+// What the Launcher is told; a part left out is not written.
+struct LauncherSettings {
+    std::optional<translator::MouseSettings> mouse;
+    std::string title;
+    std::optional<LauncherLogo> logo;
+};
+
+// The six flags as "1"/"0", then the power in decimal: "1111116".
+std::string MausText(const translator::MouseFlags& flags, int power);
+
+// The entries "Maus" (with a mouse), "Title", and "Picture" and "Image" (with a logo).
+PropertyBag BuildSettingsBag(const LauncherSettings& settings);
 
 // Writes the block over the file's last byte (1-based position L of an L-byte file).
 void AppendSettingsBlock(Bytes& file, const PropertyBag& bag);

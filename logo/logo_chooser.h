@@ -1,18 +1,27 @@
-// Step 5's logo choice: the click on "scegli logo" and what it leaves in the wizard.
+// Step 5's logo choice: the click on "scegli logo" and the picture it ends with.
 #pragma once
 
+#include <string>
+
 #include "logo/open_file.h"
+#include "logo/picture.h"
 #include "platform/event_pump.h"
 #include "platform/message_box.h"
-#include "wizard/wizard_model.h"
 
 namespace qm {
 
 inline constexpr const char* kLogoFilter = "Bilddateien|*.jpg;*.gif;*.bmp;*.jpeg";
 
-// Asks for a picture until one loads or the user cancels; a file that does not load
-// is reported and the dialog opens again.
-void ChooseLogo(wizard::WizardModel& wizard, FileDialog& dialog, MessageBoxes& boxes,
-                const EventPump& pump);
+// The file the user chose last and, when it loaded, its picture. An empty path: the
+// dialog was cancelled.
+struct ChosenLogo {
+    std::string path;
+    Picture picture;
+};
+
+// Asks for a picture, starting at `initialPath`, until one loads or the user cancels; a
+// file that does not load is reported and the dialog opens again.
+ChosenLogo ChooseLogo(FileDialog& dialog, MessageBoxes& boxes, const EventPump& pump,
+                      const std::string& initialPath);
 
 }  // namespace qm

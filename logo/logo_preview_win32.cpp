@@ -25,7 +25,7 @@ void LogoPreview::Open() {
     picture_ = std::move(picture);
     window_ = std::make_unique<LogoWindow>(LogoWindowStyle{
         COLOR_WINDOW, true, [this](UINT message, WPARAM w) { OnEvent(message, w); }});
-    if (window_->Show(&picture_, wizard_.IsTicked(wizard::Control::Check10)))
+    if (window_->Show(&picture_, wizard_.LogoFramed()))
         ui::TopLevelWindowOpened();
 }
 

@@ -12,7 +12,7 @@ bool OutsideBox(CursorPosition cursor) {
 
 // Each direction has two tests; a test that holds overwrites the code, so a later one
 // wins: vertical motion beats horizontal motion found in the same sample.
-int Classify(int code, const wizard::MouseFlags& flags, int power, CursorPosition cursor,
+int Classify(int code, const MouseFlags& flags, int power, CursorPosition cursor,
              CursorPosition last) {
     const int x = cursor.x, y = cursor.y, lx = last.x, ly = last.y, p = power;
     if (On(flags.moveLeft)) {
@@ -49,7 +49,7 @@ void Append(Actions& actions, const Actions& more) {
 }
 
 // The right button is asked only when the left one reads as not pressed.
-void QueryButtons(Actions& actions, const wizard::MouseFlags& flags,
+void QueryButtons(Actions& actions, const MouseFlags& flags,
                   const ButtonQuery& buttonPressed) {
     if (buttonPressed(kLeftButton)) {
         if (On(flags.enterOnLeft)) actions.push_back({Action::Kind::Press, kEnterKey});

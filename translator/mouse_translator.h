@@ -7,8 +7,6 @@
 #include <optional>
 #include <vector>
 
-#include "wizard/wizard_model.h"
-
 namespace qm::translator {
 
 // What the last sample made of the motion since the one before it.
@@ -49,16 +47,21 @@ inline constexpr int kBoxLow = 8;
 inline constexpr int kBoxHigh = 192;
 inline constexpr CursorPosition kRecentrePoint{100, 100};
 
+// Which buttons and directions the translator serves, each 1 or 0.
+struct MouseFlags {
+    int enterOnLeft = 0;
+    int escapeOnRight = 0;
+    int moveUp = 0;
+    int moveDown = 0;
+    int moveLeft = 0;
+    int moveRight = 0;
+    bool operator==(const MouseFlags&) const = default;
+};
+
 struct MouseSettings {
-    wizard::MouseFlags flags;  // a flag counts as on only when it is 1
-    int power = 6;             // the dead zone in pixels
-    bool operator==(const MouseSettings& other) const {
-        const wizard::MouseFlags& a = flags;
-        const wizard::MouseFlags& b = other.flags;
-        return a.enterOnLeft == b.enterOnLeft && a.escapeOnRight == b.escapeOnRight &&
-               a.moveUp == b.moveUp && a.moveDown == b.moveDown && a.moveLeft == b.moveLeft &&
-               a.moveRight == b.moveRight && power == other.power;
-    }
+    MouseFlags flags;  // a flag counts as on only when it is 1
+    int power = 6;     // the dead zone in pixels
+    bool operator==(const MouseSettings&) const = default;
 };
 
 // The translator's whole state; a host starts it zeroed.

@@ -5,7 +5,7 @@
 #include "platform/files.h"
 #include "wizard/folder_recovery.h"
 #include "wizard/patch_removal.h"
-#include "wizard/project_files.h"
+#include "installer/project_files.h"
 
 namespace qm::wizard {
 namespace {

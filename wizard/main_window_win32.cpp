@@ -66,9 +66,6 @@ constexpr int kClientHeight = 5100;
 // Fixed border, a close box, neither minimise nor maximise.
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 
-constexpr int kPowerMinimum = 0;
-constexpr int kPowerMaximum = 12;
-
 constexpr ui::Twips kPagePlace{120, 120, 7695, 4455};
 constexpr ui::Twips kPreviewPlace{120, 240, 1335, 1095};
 
@@ -339,8 +336,8 @@ void MainWindow::CreateControls() {
             design.kind != Kind::Frame && design.kind != Kind::Picture)
             FitCaption(child, design.kind);
     }
-    SetScrollRange((*this).ControlWindow(Control::HScroll1), SB_CTL, kPowerMinimum, kPowerMaximum,
-                   FALSE);
+    SetScrollRange((*this).ControlWindow(Control::HScroll1), SB_CTL, model_.MinimumPower(),
+                   model_.MaximumPower(), FALSE);
     for (const auto& [picture, painter] : painters_)
         ui::SetPicturePainter(ControlWindow(picture), painter);
     StackPages();
@@ -459,8 +456,8 @@ void MainWindow::OnScroll(int request, int thumbPosition) {
         case SB_PAGELEFT: model_.SetPower(power - 1); break;
         case SB_LINERIGHT:
         case SB_PAGERIGHT: model_.SetPower(power + 1); break;
-        case SB_LEFT: model_.SetPower(kPowerMinimum); break;
-        case SB_RIGHT: model_.SetPower(kPowerMaximum); break;
+        case SB_LEFT: model_.SetPower(model_.MinimumPower()); break;
+        case SB_RIGHT: model_.SetPower(model_.MaximumPower()); break;
         case SB_THUMBTRACK:
         case SB_THUMBPOSITION: model_.SetPower(thumbPosition); break;
         default: return;

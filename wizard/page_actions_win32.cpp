@@ -1,7 +1,5 @@
 #include "wizard/page_actions_win32.h"
 
-#include "installer/menu_patcher.h"
-#include "logo/logo_chooser.h"
 #include "logo/logo_layout.h"
 #include "logo/picture_drawing_win32.h"
 #include "platform/process_win32.h"
@@ -42,7 +40,7 @@ void PageActions::DetectMenus() {
 }
 
 void PageActions::ChooseLogo() {
-    qm::ChooseLogo(model_, dialog_, boxes_, [this] { ShowChanges(); });
+    wizard::ChooseLogo(model_, dialog_, boxes_, [this] { ShowChanges(); });
 }
 
 // The logo as Image4 shows it: stretched over the whole picture.

@@ -2,12 +2,12 @@
 // choice, the test run and the install. Bound to the wizard window's clicks.
 #pragma once
 
-#include "installer/install_sequence.h"
 #include "logo/file_dialog_win32.h"
 #include "logo/logo_preview_win32.h"
 #include "platform/message_box_win32.h"
 #include "translator/test_run_window_win32.h"
 #include "wizard/main_window_win32.h"
+#include "wizard/wizard_values.h"
 
 namespace qm::wizard {
 
@@ -43,7 +43,7 @@ private:
     MainWindow& window_;
     CurrentWindowBoxes boxes_;
     Win32FileDialog dialog_;
-    InstallSequence install_;
+    WizardInstall install_;
     translator::TestRunWindow testRun_;
     LogoPreview preview_;
 };

@@ -4,7 +4,7 @@
 
 #include "platform/staged_files.h"
 #include "platform/undo_journal.h"
-#include "wizard/project_files.h"
+#include "installer/project_files.h"
 
 namespace qm::wizard {
 namespace {

@@ -5,13 +5,10 @@
 
 #include "platform/files.h"
 #include "wizard/game_title.h"
-#include "wizard/project_files.h"
 
 namespace qm::wizard {
 namespace {
 
-constexpr int kPowerMinimum = 0;
-constexpr int kPowerMaximum = 12;
 constexpr int kPowerDefault = 6;
 
 constexpr std::array kMouseBoxes = {Control::Check1, Control::Check2, Control::Check4,
@@ -231,6 +228,15 @@ void WizardModel::SetPower(int value) {
     if (at(Control::HScroll1).value == power) return;
     at(Control::HScroll1).value = power;
     at(Control::tol).text = std::to_string(power);
+}
+
+void WizardModel::AcceptLogo(const std::string& path, Picture picture) {
+    logoChoice_ = path;
+    if (path.empty()) return;
+    logoPicture_ = std::move(picture);
+    at(Control::Check10).enabled = true;
+    SetCheck(Control::Check9, 0);
+    logoPath_ = path;
 }
 
 void WizardModel::PointerOverBrowse() { at(Control::browse).textColour = kDarkRed; }

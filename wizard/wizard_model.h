@@ -6,22 +6,16 @@
 #include <cstdint>
 #include <string>
 
+#include "installer/project_files.h"
 #include "logo/picture.h"
+#include "translator/mouse_translator.h"
 #include "wizard/controls.h"
 
 namespace qm::wizard {
 
-// The six flags captured on leaving step 2 forward, each 1 or 0.
-struct MouseFlags {
-    int enterOnLeft = 0;
-    int escapeOnRight = 0;
-    int moveUp = 0;
-    int moveDown = 0;
-    int moveLeft = 0;
-    int moveRight = 0;
-};
-
-enum InstallMode : std::int32_t { kNoFolder = 0, kFreshProject = 1, kPatchedProject = 2 };
+using translator::MouseFlags;
+using qm::InstallMode;
+using enum qm::InstallMode;
 
 inline constexpr const char* kTitleReadFailure = "Lesefehler";
 
@@ -56,6 +50,9 @@ public:
     void SetLogoChoice(const std::string& path) { logoChoice_ = path; }
     // The picture Image4 holds: the logo as loaded from its file.
     void SetLogoPicture(Picture picture) { logoPicture_ = std::move(picture); }
+    // The logo dialog's answer: a picture that loaded becomes the logo; a cancel (an
+    // empty path) only empties the choice.
+    void AcceptLogo(const std::string& path, Picture picture);
 
     // --- state out -------------------------------------------------------------
     const ControlState& operator[](Control control) const {
@@ -72,14 +69,24 @@ public:
     InstallMode installMode() const { return installMode_; }
     const std::string& TargetRuntimePath() const { return targetRuntimePath_; }
     const std::string& GameIniPath() const { return gameIniPath_; }
+    // The six flags captured on leaving step 2 forward.
     const MouseFlags& mouseFlags() const { return mouseFlags_; }
     int Power() const { return (*this)[Control::HScroll1].value; }
+    static constexpr int MinimumPower() { return kPowerMinimum; }
+    static constexpr int MaximumPower() { return kPowerMaximum; }
+    bool MouseLayerOff() const { return IsTicked(Control::Check8); }
+    bool LogoOff() const { return IsTicked(Control::Check9); }
+    bool LogoFramed() const { return IsTicked(Control::Check10); }
+    bool MenuOptionsOff() const { return IsTicked(Control::Check11); }
     const std::string& LogoPath() const { return logoPath_; }
     const std::string& LogoChoice() const { return logoChoice_; }
     const Picture& LogoPicture() const { return logoPicture_; }
     bool closed() const { return closed_; }
 
 private:
+    static constexpr int kPowerMinimum = 0;
+    static constexpr int kPowerMaximum = 12;
+
     ControlState& at(Control control) { return controls_[static_cast<std::size_t>(control)]; }
     void Show(Control page, bool visible) { at(page).visible = visible; }
     void ReadGameTitle();

@@ -17,7 +17,6 @@ namespace qm::benchmarks {
 namespace {
 
 using testing::TempFolder;
-using wizard::Control;
 
 constexpr std::size_t kRuntimeSize = 20 << 20;
 
@@ -26,25 +25,38 @@ const Bytes& Runtime() {
     return runtime;
 }
 
-// A fresh project with the shipped runtime: the wizard on step 6, menu options, mouse
-// layer and no logo, as most installs go.
+// A fresh project with the shipped runtime.
 struct Project {
     Project() {
         // Written and flushed here, so that no write-back of the setup falls into a timing.
         const std::string ini = "[RPG_RT]\r\nGameTitle=Benchmark\r\n";
         CreateNewFile(folder.File("RPG_RT.exe"), Runtime());
         CreateNewFile(folder.File("RPG_RT.ini"), Bytes(ini.begin(), ini.end()));
-        wizard.Load();
-        wizard.AcceptFolder(folder.path(), wizard::kFreshProject);
-        wizard.EnableForward();
-        for (int step = 1; step < 6; ++step) wizard.Forward();
-        wizard.SelectOption(Control::Option1);
     }
     std::string File(const char* name) const { return folder.File(name); }
 
     TempFolder folder{"Benchmark"};
-    wizard::WizardModel wizard;
     testing::ScriptedMessageBoxes boxes;
+};
+
+// Step 6 as most installs go: a menu option, the mouse layer, no logo. With `menuPatch`
+// false only the Launcher is deployed.
+InstallRequest Request(const Project& project, bool menuPatch) {
+    InstallRequest request{.projectFolder = project.folder.path(),
+                           .mode = kFreshProject,
+                           .gameTitle = "Benchmark",
+                           .runtimePath = ProjectFile(project.folder.path(), kRuntimeName)};
+    if (menuPatch) request.menus = MenuFlags{.centeredMenu = true};
+    request.launcher = LauncherSettings{.mouse = translator::MouseSettings{{1, 1, 1, 1, 1, 1}, 6},
+                                        .title = "Benchmark"};
+    return request;
+}
+
+// Nothing to show: the timing is the file work alone.
+struct SilentReport : InstallReport {
+    void Started() override {}
+    void Status(const std::string&) override {}
+    void Succeeded() override {}
 };
 
 Bytes LauncherImage() {
@@ -55,17 +67,16 @@ Bytes LauncherImage() {
 
 auto FreshProject() { return std::make_unique<Project>(); }
 
-// With `menuPatch` false, Check11 is ticked and only the Launcher is deployed.
 double Install(bool menuPatch = true) {
     const Bytes image = LauncherImage();
+    SilentReport report;
     return BestSecondsAfter(FreshProject, [&](auto& project) {
-        project->wizard.SetCheck(Control::Check11, menuPatch ? 0 : 1);
-        InstallSequence sequence(project->wizard, project->boxes, [] {},
+        InstallSequence sequence(report, project->boxes, [] {},
                                  [&](int, Bytes& content) {
                                      content = image;
                                      return true;
                                  });
-        sequence.Run();
+        sequence.Run(Request(*project, menuPatch));
         if (project->boxes.shown.empty() || project->boxes.shown.back().text != "Fertig")
             std::printf("the install did not end with \"Fertig\"\n");
     });

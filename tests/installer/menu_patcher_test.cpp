@@ -5,50 +5,13 @@
 #include <algorithm>
 #include <random>
 
+#include "tests/support/menu_runtimes.h"
 #include "tests/support/temp_folder.h"
 
 namespace qm {
 namespace {
 
-using testing::TempFolder;
-using wizard::Control;
-using wizard::WizardModel;
-
-// The four rows: each behaviour as the runtime ships it and as patched.
-const Bytes kCentredShipped{0x74, 0x24, 0x53, 0x6A, 0x40};
-const Bytes kCentredPatched{0x75, 0x24, 0x53, 0x6A, 0x40};
-const Bytes kSwapShipped{0x48, 0x75, 0x5B, 0x80, 0x7B};
-const Bytes kSwapPatched{0x48, 0x74, 0x5B, 0x80, 0x7B};
-const Bytes kSkipShipped{0x74, 0x75, 0xA1, 0xF0, 0xA9};
-const Bytes kSkipPatched{0x75, 0x75, 0xA1, 0xF0, 0xA9};
-const Bytes kLoadShipped{0x75, 0x0D, 0xBA};
-const Bytes kLoadPatched{0x74, 0x0D, 0xBA};
-
-struct Row {
-    const Bytes* shipped;
-    const Bytes* patched;
-    bool MenuFlags::*flag;
-};
-const Row kRows[] = {{&kCentredShipped, &kCentredPatched, &MenuFlags::centeredMenu},
-                     {&kSwapShipped, &kSwapPatched, &MenuFlags::swapLoadExit},
-                     {&kSkipShipped, &kSkipPatched, &MenuFlags::skipLogos},
-                     {&kLoadShipped, &kLoadPatched, &MenuFlags::loadAsStart}};
-
-const Bytes kCode{0x55, 0x8B, 0xEC, 0x74, 0x02, 0x75, 0x24};  // jump bytes, no pattern
-
-Bytes Join(std::initializer_list<Bytes> parts) {
-    Bytes joined;
-    for (const Bytes& part : parts) joined.insert(joined.end(), part.begin(), part.end());
-    return joined;
-}
-
-constexpr MenuFlags kNoFlags{};
-constexpr MenuFlags kAllFlags{true, true, true, true};
-
-const Bytes kShippedRuntime =
-    Join({kCode, kCentredShipped, kCode, kSwapShipped, kSkipShipped, kCode, kLoadShipped, kCode});
-const Bytes kPatchedRuntime =
-    Join({kCode, kCentredPatched, kCode, kSwapPatched, kSkipPatched, kCode, kLoadPatched, kCode});
+using namespace testing;
 
 struct DetectCase {
     const char* name;
@@ -191,118 +154,43 @@ TEST(PatchMenusTest, OnePassLeavesWhatRowByRowLeaves) {
     }
 }
 
-// A wizard with a fresh project whose runtime holds the given bytes.
-struct WizardWithRuntime {
-    explicit WizardWithRuntime(const Bytes& runtime) {
-        project.WriteBytes("RPG_RT.exe", runtime);
-        model.Load();
-        model.AcceptFolder(project.path(), wizard::kFreshProject);
-    }
+// A project folder whose runtime holds the given bytes.
+struct RuntimeFile {
+    explicit RuntimeFile(const Bytes& runtime) { project.WriteBytes("RPG_RT.exe", runtime); }
+    std::string Path() const { return project.File("RPG_RT.exe"); }
     Bytes Runtime() const {
         Bytes content;
-        EXPECT_TRUE(ReadWholeFile(project.File("RPG_RT.exe"), content));
+        EXPECT_TRUE(ReadWholeFile(Path(), content));
         return content;
     }
     TempFolder project;
-    WizardModel model;
 };
-
-constexpr Control kSettingOptions[] = {Control::Option1, Control::Option3, Control::Option8, Control::Option12};
-constexpr Control kClearingOptions[] = {Control::Option2, Control::Option4, Control::Option5, Control::Option13};
-// The upper preview picture of each group, shown while its clearing option is selected.
-constexpr Control kUpperPictures[] = {Control::Image12, Control::Image99, Control::Image9, Control::Image6};
-
-void Select(WizardModel& model, const Control (&options)[4]) {
-    for (Control option : options) model.SelectOption(option);
-}
-
-struct OptionsCase {
-    const char* name;
-    Bytes runtime;
-    bool selectsSetting;
-};
-
-class DetectMenuOptionsTest : public ::testing::TestWithParam<OptionsCase> {};
-
-TEST_P(DetectMenuOptionsTest, SelectsOneOptionPerGroupAndItsPreview) {
-    const OptionsCase& c = GetParam();
-    WizardWithRuntime project(c.runtime);
-    // Start from the opposite selection, so that each group has to change.
-    Select(project.model, c.selectsSetting ? kClearingOptions : kSettingOptions);
-    ASSERT_TRUE(DetectMenuOptions(project.model));
-    for (int group = 0; group < 4; ++group) {
-        EXPECT_EQ(project.model[kSettingOptions[group]].value, c.selectsSetting ? 1 : 0) << group;
-        EXPECT_EQ(project.model[kClearingOptions[group]].value, c.selectsSetting ? 0 : 1) << group;
-        EXPECT_EQ(project.model[kUpperPictures[group]].visible, !c.selectsSetting) << group;
-    }
-    EXPECT_EQ(project.Runtime(), c.runtime);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, DetectMenuOptionsTest,
-                         ::testing::Values(OptionsCase{"Shipped", kShippedRuntime, false},
-                                           OptionsCase{"AllPatched", kPatchedRuntime, true},
-                                           OptionsCase{"Empty", {}, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-TEST(DetectMenuOptionsTest, SelectsEvenWhileNoMenuOptionsIsTicked) {
-    WizardWithRuntime project(kPatchedRuntime);
-    project.model.SetCheck(Control::Check11, 1);
-    ASSERT_TRUE(DetectMenuOptions(project.model));
-    for (Control option : kSettingOptions) {
-        EXPECT_EQ(project.model[option].value, 1);
-        EXPECT_FALSE(project.model[option].enabled);
-    }
-    EXPECT_TRUE(project.model.IsTicked(Control::Check11));
-}
-
-TEST(DetectMenuOptionsTest, AMissingRuntimeIsReportedAndSelectsNothing) {
-    WizardWithRuntime project(kPatchedRuntime);
-    project.model.AcceptFolder(project.project.File("elsewhere"), wizard::kFreshProject);
-    FileError error;
-    EXPECT_FALSE(DetectMenuOptions(project.model, &error));
-    EXPECT_NE(error.code, 0);
-    EXPECT_FALSE(error.description.empty());
-    for (Control option : kClearingOptions) EXPECT_EQ(project.model[option].value, 1);
-}
 
 TEST(PatchRuntimeMenusTest, WritesTheChosenBehavioursAndTakesThemBackAgain) {
-    WizardWithRuntime project(kShippedRuntime);
-    Select(project.model, kSettingOptions);
+    RuntimeFile project(kShippedRuntime);
     FileError error;
-    ASSERT_TRUE(PatchRuntimeMenus(project.model, &error)) << error.description;
+    ASSERT_TRUE(PatchRuntimeMenus(project.Path(), kAllFlags, &error)) << error.description;
     // No line break or anything else is added: the length stays.
     EXPECT_EQ(project.Runtime(), kPatchedRuntime);
 
-    Select(project.model, kClearingOptions);
-    ASSERT_TRUE(PatchRuntimeMenus(project.model, &error)) << error.description;
+    ASSERT_TRUE(PatchRuntimeMenus(project.Path(), kNoFlags, &error)) << error.description;
     EXPECT_EQ(project.Runtime(), kShippedRuntime);
     EXPECT_EQ(project.project.Names(), std::vector<std::string>{"RPG_RT.exe"});
 }
 
 TEST(PatchRuntimeMenusTest, AnEmptyRuntimeStaysEmpty) {
-    WizardWithRuntime project({});
-    Select(project.model, kSettingOptions);
-    ASSERT_TRUE(PatchRuntimeMenus(project.model));
+    RuntimeFile project({});
+    ASSERT_TRUE(PatchRuntimeMenus(project.Path(), kAllFlags));
     EXPECT_TRUE(project.Runtime().empty());
 }
 
 TEST(PatchRuntimeMenusTest, AMissingRuntimeIsReportedAndNothingIsWritten) {
     TempFolder project;
-    WizardModel model;
-    model.AcceptFolder(project.path(), wizard::kFreshProject);
     FileError error;
-    EXPECT_FALSE(PatchRuntimeMenus(model, &error));
+    EXPECT_FALSE(PatchRuntimeMenus(project.File("RPG_RT.exe"), kAllFlags, &error));
     EXPECT_NE(error.code, 0);
     EXPECT_FALSE(error.description.empty());
     EXPECT_TRUE(project.Names().empty());
-}
-
-TEST(SelectedMenuFlagsTest, ReadsTheSettingOptionOfEachGroup) {
-    WizardModel model;
-    EXPECT_EQ(SelectedMenuFlags(model), kNoFlags);
-    model.SelectOption(Control::Option3);
-    model.SelectOption(Control::Option12);
-    EXPECT_EQ(SelectedMenuFlags(model), (MenuFlags{false, true, false, true}));
 }
 
 }  // namespace

@@ -11,9 +11,7 @@ namespace qm {
 namespace {
 
 using testing::TempFolder;
-using wizard::Control;
-using wizard::MouseFlags;
-using wizard::WizardModel;
+using translator::MouseFlags;
 
 constexpr std::size_t kLauncherSize = 36864;
 
@@ -185,7 +183,14 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"CountRunsPastTheTrailer", [](Bytes& f) { const Layout l(f); Put(f, l.count(), static_cast<std::int32_t>(l.trailer - l.content() + 1)); }},
         BrokenCase{"CountHuge", [](Bytes& f) { Put(f, Layout(f).count(), INT32_MAX); }},
         BrokenCase{"CountNegative", [](Bytes& f) { Put(f, Layout(f).count(), -1); }},
-        BrokenCase{"CountStopsShortOfTheTrailer", [](Bytes& f) { const Layout l(f); Put(f, l.count(), static_cast<std::int32_t>(l.trailer - l.content() - 1)); }},
+        // A whole bag, then one stray byte before the trailer: the bag alone reads well,
+        // so only the rule that the count reaches the trailer turns it away.
+        BrokenCase{"CountStopsShortOfTheTrailer", [](Bytes& f) {
+            const std::size_t trailer = Layout(f).trailer;
+            f.push_back(0);
+            std::copy_backward(f.begin() + static_cast<std::ptrdiff_t>(trailer), f.end() - 1, f.end());
+            f[trailer] = 0x5A;
+        }},
         BrokenCase{"BagCutShort", [](Bytes& f) {
             const Layout l(f);
             f.erase(f.begin() + static_cast<std::ptrdiff_t>(l.trailer) - 1);
@@ -198,84 +203,6 @@ INSTANTIATE_TEST_SUITE_P(
             Put(f, l.count(), 0);
         }},
         BrokenCase{"BareLauncherImage", [](Bytes& f) { f = LauncherImage(); }}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-// The wizard on step 2 of a fresh project whose ini names the game "Demo".
-struct WizardOnStepTwo {
-    WizardOnStepTwo() {
-        project.Write("RPG_RT.exe", "runtime");
-        project.Write("RPG_RT.ini", std::string(20, 'x') + "Demo\r\nrest");
-        model.Load();
-        model.AcceptFolder(project.path(), wizard::kFreshProject);
-        model.EnableForward();
-        model.Forward();
-    }
-    TempFolder project;
-    WizardModel model;
-};
-
-struct BagCase {
-    const char* name;
-    std::function<void(WizardModel&)> choose;  // starts on step 2
-    std::vector<std::string> keys;
-    std::string maus;
-    std::optional<std::int16_t> picture;
-};
-
-class SettingsBagTest : public ::testing::TestWithParam<BagCase> {};
-
-TEST_P(SettingsBagTest, TheBlockCarriesTheEntriesTheWizardCallsFor) {
-    const BagCase& c = GetParam();
-    WizardOnStepTwo wizard;
-    c.choose(wizard.model);
-    const Picture logo{2, 1, {1, 2, 3, 4, 5, 6, 7, 8}};
-
-    const PropertyBag bag = ParseSettingsBlock(WithBlock(LauncherImage(), BuildSettingsBag(wizard.model, logo)));
-
-    std::vector<std::string> keys;
-    for (const auto& entry : bag.entries()) keys.push_back(entry.first);
-    EXPECT_EQ(keys, c.keys);
-    EXPECT_EQ(bag.ReadText("Maus"), c.maus);
-    EXPECT_EQ(bag.ReadText("Title"), "Demo");
-    EXPECT_EQ(bag.ReadInteger("Picture"), c.picture);
-    if (c.picture) {
-        ASSERT_NE(bag.ReadPicture("Image"), nullptr);
-        EXPECT_EQ(*bag.ReadPicture("Image"), logo);
-    }
-}
-
-void ChooseLogo(WizardModel& model) {
-    model.SetLogoChoice("C:\\Logo.gif");
-    model.SetCheck(Control::Check9, 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SettingsBagTest,
-    ::testing::Values(
-        BagCase{"MouseWithoutLogo", [](WizardModel& m) { m.Forward(); },
-                {"Maus", "Title"}, "1111116", std::nullopt},
-        BagCase{"LogoWithoutMouse",
-                [](WizardModel& m) { m.SetCheck(Control::Check8, 1); m.Forward(); ChooseLogo(m); },
-                {"Title", "Picture", "Image"}, "", std::int16_t{0}},
-        BagCase{"MouseAndFramedLogo",
-                [](WizardModel& m) { m.Forward(); ChooseLogo(m); m.SetCheck(Control::Check10, 1); },
-                {"Maus", "Title", "Picture", "Image"}, "1111116", std::int16_t{1}},
-        BagCase{"LogoDialogCancelled",
-                [](WizardModel& m) { m.Forward(); ChooseLogo(m); m.SetLogoChoice(""); },
-                {"Maus", "Title"}, "1111116", std::nullopt},
-        BagCase{"NoLogoTickedAgain",
-                [](WizardModel& m) { m.Forward(); ChooseLogo(m); m.SetCheck(Control::Check9, 1); },
-                {"Maus", "Title"}, "1111116", std::nullopt},
-        // The flags are those captured on leaving step 2, the power is today's.
-        BagCase{"CapturedFlagsAndCurrentPower",
-                [](WizardModel& m) {
-                    m.ToggleCheck(Control::Check2);
-                    m.ToggleCheck(Control::Check6);
-                    m.Forward();
-                    m.ToggleCheck(Control::Check2);
-                    m.SetPower(12);
-                },
-                {"Maus", "Title"}, "10110112", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -11,9 +11,10 @@
 namespace qm::launcher {
 namespace {
 
+using translator::MouseFlags;
 using translator::MouseSettings;
 
-constexpr wizard::MouseFlags kAllOn{1, 1, 1, 1, 1, 1};
+constexpr MouseFlags kAllOn{1, 1, 1, 1, 1, 1};
 
 struct MausCase {
     std::string name;

@@ -30,6 +30,13 @@ public:
         return answer;
     }
 
+    // Every text shown, one a line, for a failure message that must not read past the end.
+    std::string Texts() const {
+        std::string texts;
+        for (const ShownBox& box : shown) texts += box.text + "\n";
+        return texts.empty() ? "(no box)" : texts;
+    }
+
     std::vector<ShownBox> shown;
 
 private:

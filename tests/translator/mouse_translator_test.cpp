@@ -9,9 +9,9 @@
 namespace qm::translator {
 namespace {
 
-constexpr wizard::MouseFlags kAllOn{1, 1, 1, 1, 1, 1};
-constexpr wizard::MouseFlags kOnlyHorizontal{1, 1, 0, 0, 1, 1};
-constexpr wizard::MouseFlags kNoneOn{};
+constexpr MouseFlags kAllOn{1, 1, 1, 1, 1, 1};
+constexpr MouseFlags kOnlyHorizontal{1, 1, 0, 0, 1, 1};
+constexpr MouseFlags kNoneOn{};
 
 Action Down(int key) { return {Action::Kind::KeyDown, key}; }
 Action Up(int key) { return {Action::Kind::KeyUp, key}; }
@@ -29,7 +29,7 @@ Actions Join(std::initializer_list<Actions> parts) {
 
 struct SampleCase {
     std::string name;
-    wizard::MouseFlags flags;
+    MouseFlags flags;
     int power;
     CursorPosition last;
     int codeBefore;
@@ -175,7 +175,7 @@ class ActionTickButtonTest : public ::testing::TestWithParam<ButtonCase> {};
 
 TEST_P(ActionTickButtonTest, QueriesRightOnlyWhenLeftIsUp) {
     const ButtonCase& c = GetParam();
-    wizard::MouseFlags flags = kAllOn;
+    MouseFlags flags = kAllOn;
     flags.enterOnLeft = c.enterOnLeft;
     flags.escapeOnRight = c.escapeOnRight;
     RecordingButtons buttons{c.pressed, {}};

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+#include <string_view>
+
 #include "tests/support/crashing_files.h"
 #include "tests/support/scripted_message_boxes.h"
 #include "tests/support/temp_folder.h"
@@ -154,6 +158,50 @@ TEST(PatchRemovalTest, AnUndoThatFailsIsReportedWithTheFileNotPutBack) {
     EXPECT_EQ(project.folder.Read("RPG.res"), "runtime");
     EXPECT_EQ(project.folder.Read("RPG.ini"), "ini");
 }
+
+// Whichever file would not move, the message names that one and no other.
+struct RemovalFaultCase {
+    const char* name;
+    std::function<void(TempFolder&)> inject;  // after the folder was chosen
+    std::function<bool(std::string_view step, const std::string& path)> refuse;
+    std::string named;
+};
+
+class RemovalFaultTest : public ::testing::TestWithParam<RemovalFaultCase> {};
+
+TEST_P(RemovalFaultTest, NamesTheFileThatWouldNotMoveAndKeepsTheLauncher) {
+    const RemovalFaultCase& c = GetParam();
+    PatchedProject project;
+    ScriptedMessageBoxes boxes({MessageAnswer::Yes});
+    project.wizard.AcceptFolder(project.folder.path(), kPatchedProject);
+    c.inject(project.folder);
+    testing::CrashingFiles files({.refuse = c.refuse});
+    maus(project.wizard, boxes, files);
+    EXPECT_EQ(project.folder.Read("RPG_RT.exe"), "launcher");
+    ASSERT_EQ(boxes.shown.size(), 2u) << boxes.Texts();
+    const std::string& text = boxes.shown[1].text;
+    EXPECT_EQ(boxes.shown[1].title, " Fehler");
+    EXPECT_NE(text.find(c.named + " ließ sich nicht umbenennen"), std::string::npos) << text;
+    for (const std::string other : {"RPG_RT.exe", "RPG.res", "RPG.ini"}) {
+        if (other == c.named) continue;
+        EXPECT_EQ(text.find(other), std::string::npos) << other << ": " << text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, RemovalFaultTest,
+    ::testing::Values(
+        RemovalFaultCase{"launcher_cannot_be_replaced", [](TempFolder&) {},
+                         [](std::string_view step, const std::string& path) {
+                             return step == "MoveOver" && path.ends_with("\\RPG_RT.exe");
+                         },
+                         "RPG_RT.exe"},
+        RemovalFaultCase{"runtime_gone",
+                         [](TempFolder& f) { std::filesystem::remove(f.fs() / "RPG.res"); },
+                         nullptr, "RPG.res"},
+        RemovalFaultCase{"ini_name_taken", [](TempFolder& f) { f.MakeFolder("RPG_RT.ini"); },
+                         nullptr, "RPG.ini"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 #ifdef _WIN32
 TEST(PatchRemovalTest, AHiddenOrSystemIniIsRenamedAsAnyOther) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 #include "tests/support/temp_folder.h"
@@ -280,6 +281,39 @@ TEST(WizardModelTest, PowerDisplayFollowsTheScrollBarToBothEnds) {
     EXPECT_EQ(model[Control::tol].text, "12");
     EXPECT_EQ(model.Power(), 12);
 }
+
+// The scroll bar's ends are the power's limits: a value beyond them stops at the end.
+struct PowerCase {
+    const char* name;
+    int start;
+    int requested;
+    int power;
+};
+
+class PowerLimitTest : public ::testing::TestWithParam<PowerCase> {};
+
+TEST_P(PowerLimitTest, StopsAtZeroAndTwelve) {
+    const PowerCase& c = GetParam();
+    WizardModel model;
+    model.SetPower(c.start);
+    model.SetPower(c.requested);
+    EXPECT_EQ(model.Power(), c.power);
+    EXPECT_EQ(model[Control::HScroll1].value, c.power);
+    EXPECT_EQ(model[Control::tol].text, std::to_string(c.power));
+    EXPECT_EQ(WizardModel::MinimumPower(), 0);
+    EXPECT_EQ(WizardModel::MaximumPower(), 12);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PowerLimitTest,
+    ::testing::Values(PowerCase{"OneBelowZero", 0, -1, 0},
+                      PowerCase{"FarBelowZero", 6, INT_MIN, 0},
+                      PowerCase{"OneAboveTwelve", 12, 13, 12},
+                      PowerCase{"FarAboveTwelve", 6, INT_MAX, 12},
+                      PowerCase{"ZeroItself", 6, 0, 0},
+                      PowerCase{"TwelveItself", 6, 12, 12},
+                      PowerCase{"BackInsideFromBelow", -5, 1, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WizardModelTest, BrowseTurnsDarkRedUnderThePointerAndBlackAround) {
     WizardModel model;

@@ -14,7 +14,6 @@ namespace qm {
 namespace {
 
 using testing::TempFolder;
-using wizard::Control;
 
 const std::string kShippedRuntime("\x55\x74\x24\x53\x6A\x40\xC3", 7);
 
@@ -42,12 +41,9 @@ struct HeldCase {
 struct HeldRuntime {
     explicit HeldRuntime(const HeldCase& held) {
         project.Write("RPG_RT.exe", kShippedRuntime);
-        model.Load();
-        model.AcceptFolder(project.path(), wizard::kFreshProject);
         handle = held.hold(project.File("RPG_RT.exe"));
     }
     TempFolder project;
-    wizard::WizardModel model;
     UniqueHandle handle;
 };
 
@@ -55,9 +51,8 @@ class HeldRuntimeTest : public ::testing::TestWithParam<HeldCase> {};
 
 TEST_P(HeldRuntimeTest, PatchFailsWithTheErrorAndLeavesTheRuntimeWhole) {
     HeldRuntime runtime(GetParam());
-    runtime.model.SelectOption(Control::Option1);
     FileError error;
-    EXPECT_FALSE(PatchRuntimeMenus(runtime.model, &error));
+    EXPECT_FALSE(PatchRuntimeMenus(runtime.project.File("RPG_RT.exe"), {.centeredMenu = true}, &error));
     EXPECT_EQ(error.code, static_cast<int>(GetParam().error)) << error.description;
     EXPECT_FALSE(error.description.empty());
     runtime.handle.reset();
@@ -76,15 +71,6 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const std::string& p) { return OpenSharing(p, FILE_SHARE_READ); },
                  ERROR_ACCESS_DENIED}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST(HeldRuntimeTest, DetectionOfALockedRuntimeFailsAndSelectsNothing) {
-    HeldRuntime runtime({"Locked", [](const std::string& p) { return OpenSharing(p, 0); }, 0});
-    runtime.model.SelectOption(Control::Option1);
-    FileError error;
-    EXPECT_FALSE(DetectMenuOptions(runtime.model, &error));
-    EXPECT_EQ(error.code, static_cast<int>(ERROR_SHARING_VIOLATION));
-    EXPECT_EQ(runtime.model[Control::Option1].value, 1);
-}
 
 }  // namespace
 }  // namespace qm

@@ -1,7 +1,9 @@
-// The fixed names of a game project's files. A project file's name is the folder text,
-// unchanged, followed by one of these (a drive root thus gives two backslashes in a row).
+// The fixed names of a game project's files, and what a folder holds. A project file's
+// name is the folder text, unchanged, followed by one of these (a drive root thus gives
+// two backslashes in a row).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,9 @@ inline constexpr const char* kRuntimeName = "\\RPG_RT.exe";     // runtime, or t
 inline constexpr const char* kGameIniName = "\\RPG_RT.ini";
 inline constexpr const char* kMovedRuntimeName = "\\RPG.res";   // the runtime once installed
 inline constexpr const char* kMovedIniName = "\\RPG.ini";
+// The new Launcher while the install builds it, and the earlier one while the files move.
+inline constexpr const char* kStagedLauncherName = "\\RPG_RT.qm-new";
+inline constexpr const char* kSetAsideLauncherName = "\\RPG_RT.qm-old";
 // A new Launcher, written whole with its settings block, waiting to take RPG_RT.exe's place.
 inline constexpr const char* kReadyLauncherName = "\\RPG_RT.quillmark-new";
 
@@ -29,5 +34,9 @@ inline std::string RollBackNote(const std::vector<std::string>& notPutBack) {
         note += (i == 0 ? " " : ", ") + notPutBack[i];
     return note + ".";
 }
+
+// What a chosen folder holds: nothing chosen, a project as it ships, or one with the
+// Launcher installed.
+enum InstallMode : std::int32_t { kNoFolder = 0, kFreshProject = 1, kPatchedProject = 2 };
 
 }  // namespace qm

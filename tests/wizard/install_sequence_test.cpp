@@ -1,12 +1,10 @@
-#include "installer/install_sequence.h"
+#include "wizard/wizard_values.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <optional>
 
-#include "installer/menu_patcher.h"
-#include "installer/settings_block.h"
 #include "tests/support/scripted_message_boxes.h"
 #include "tests/support/temp_folder.h"
 
@@ -60,7 +58,7 @@ struct Project {
         for (int step = 1; step < 6; ++step) wizard.Forward();
     }
     void Install() {
-        InstallSequence sequence(wizard, boxes, [this] { if (duringPause) duringPause(); },
+        wizard::WizardInstall sequence(wizard, boxes, [this] { if (duringPause) duringPause(); },
                                  [this](int id, Bytes& out) {
                                      requestedResource = id;
                                      out = image;
@@ -115,7 +113,7 @@ TEST_P(InstallTableTest, LeavesTheFileSetAndTheBlockTheChoicesCallFor) {
     project.Install();
 
     EXPECT_EQ(project.folder.Names(), c.files);
-    ASSERT_EQ(project.boxes.shown.size(), 1u) << project.boxes.shown[0].text;
+    ASSERT_EQ(project.boxes.shown.size(), 1u) << project.boxes.Texts();
     EXPECT_EQ(project.boxes.shown[0].text, "Fertig");
     EXPECT_EQ(project.boxes.shown[0].title, "Q-K");
     EXPECT_EQ(project.boxes.shown[0].icon, MessageIcon::None);
@@ -303,7 +301,10 @@ INSTANTIATE_TEST_SUITE_P(
                       std::filesystem::remove(p.folder.fs() / "RPG_RT.exe");
                       p.folder.MakeFolder("RPG_RT.exe");
                   },
-                  "Error", "RPG_RT.exe"}),
+                  "Error", "RPG_RT.exe"},
+        // The earlier Launcher is moved aside, never deleted: while it cannot be, it stays.
+        FaultCase{"old_launcher_cannot_be_set_aside", wizard::kPatchedProject,
+                  [](Project& p) { p.folder.MakeFolder("RPG_RT.qm-old"); }, " Fehler"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 #ifdef _WIN32
@@ -375,8 +376,8 @@ TEST(InstallSequenceTest, ALockedRuntimeFailsThePatchAndASecondClickSucceeds) {
 TEST(InstallSequenceTest, AClickDuringAPauseStartsNoSecondRun) {
     Project project(wizard::kFreshProject);
     int nested = 0;
-    InstallSequence* running = nullptr;
-    InstallSequence sequence(project.wizard, project.boxes,
+    wizard::WizardInstall* running = nullptr;
+    wizard::WizardInstall sequence(project.wizard, project.boxes,
                              [&] {
                                  ++nested;
                                  running->Run();

@@ -1,0 +1,47 @@
+// Runtime bytes for tests: the four title-menu rows as the runtime ships them and as
+// patched, and whole runtimes made of them.
+#pragma once
+
+#include <initializer_list>
+
+#include "installer/menu_patcher.h"
+
+namespace qm::testing {
+
+// The four rows: each behaviour as the runtime ships it and as patched.
+inline const Bytes kCentredShipped{0x74, 0x24, 0x53, 0x6A, 0x40};
+inline const Bytes kCentredPatched{0x75, 0x24, 0x53, 0x6A, 0x40};
+inline const Bytes kSwapShipped{0x48, 0x75, 0x5B, 0x80, 0x7B};
+inline const Bytes kSwapPatched{0x48, 0x74, 0x5B, 0x80, 0x7B};
+inline const Bytes kSkipShipped{0x74, 0x75, 0xA1, 0xF0, 0xA9};
+inline const Bytes kSkipPatched{0x75, 0x75, 0xA1, 0xF0, 0xA9};
+inline const Bytes kLoadShipped{0x75, 0x0D, 0xBA};
+inline const Bytes kLoadPatched{0x74, 0x0D, 0xBA};
+
+struct Row {
+    const Bytes* shipped;
+    const Bytes* patched;
+    bool MenuFlags::*flag;
+};
+inline const Row kRows[] = {{&kCentredShipped, &kCentredPatched, &MenuFlags::centeredMenu},
+                            {&kSwapShipped, &kSwapPatched, &MenuFlags::swapLoadExit},
+                            {&kSkipShipped, &kSkipPatched, &MenuFlags::skipLogos},
+                            {&kLoadShipped, &kLoadPatched, &MenuFlags::loadAsStart}};
+
+inline const Bytes kCode{0x55, 0x8B, 0xEC, 0x74, 0x02, 0x75, 0x24};  // jump bytes, no pattern
+
+inline Bytes Join(std::initializer_list<Bytes> parts) {
+    Bytes joined;
+    for (const Bytes& part : parts) joined.insert(joined.end(), part.begin(), part.end());
+    return joined;
+}
+
+inline constexpr MenuFlags kNoFlags{};
+inline constexpr MenuFlags kAllFlags{true, true, true, true};
+
+inline const Bytes kShippedRuntime =
+    Join({kCode, kCentredShipped, kCode, kSwapShipped, kSkipShipped, kCode, kLoadShipped, kCode});
+inline const Bytes kPatchedRuntime =
+    Join({kCode, kCentredPatched, kCode, kSwapPatched, kSkipPatched, kCode, kLoadPatched, kCode});
+
+}  // namespace qm::testing
