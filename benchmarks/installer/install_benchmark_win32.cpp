@@ -11,6 +11,7 @@
 #include "installer/install_sequence.h"
 #include "installer/menu_patcher.h"
 #include "tests/support/scripted_message_boxes.h"
+#include "tests/support/silent_install_report.h"
 #include "tests/support/temp_folder.h"
 
 namespace qm::benchmarks {
@@ -52,13 +53,6 @@ InstallRequest Request(const Project& project, bool menuPatch) {
     return request;
 }
 
-// Nothing to show: the timing is the file work alone.
-struct SilentReport : InstallReport {
-    void Started() override {}
-    void Status(const std::string&) override {}
-    void Succeeded() override {}
-};
-
 Bytes LauncherImage() {
     Bytes image;
     ReadWholeFile(QM_LAUNCHER_IMAGE, image);
@@ -69,7 +63,7 @@ auto FreshProject() { return std::make_unique<Project>(); }
 
 double Install(bool menuPatch = true) {
     const Bytes image = LauncherImage();
-    SilentReport report;
+    testing::SilentInstallReport report;  // the timing is the file work alone
     return BestSecondsAfter(FreshProject, [&](auto& project) {
         InstallSequence sequence(report, project->boxes, [] {},
                                  [&](int, Bytes& content) {

@@ -10,14 +10,15 @@
 
 #include "tests/support/full_disk.h"
 #include "tests/support/scripted_message_boxes.h"
+#include "tests/support/silent_install_report.h"
 #include "tests/support/temp_folder.h"
 
 namespace qm {
 namespace {
 
 using testing::ScriptedMessageBoxes;
+using testing::SilentInstallReport;
 using testing::TempFolder;
-using wizard::Control;
 
 const std::string kRuntime = "MZ.." "\x74\x24\x53\x6A\x40" ".." "\x75\x0D\xBA" "..end";
 const std::string kIni = "[RPG_RT]\r\nGameTitle=Demo\r\n";
@@ -30,7 +31,7 @@ std::map<std::string, std::string> Snapshot(const TempFolder& folder) {
 
 struct FullDiskInstallCase {
     const char* name;
-    wizard::InstallMode mode;
+    InstallMode mode;
     bool noMenuOptions;
 };
 
@@ -39,7 +40,8 @@ class FullDiskInstallTest : public ::testing::TestWithParam<FullDiskInstallCase>
 TEST_P(FullDiskInstallTest, ShowsTheErrorAndLeavesTheFolderAsItWas) {
     const FullDiskInstallCase& c = GetParam();
     TempFolder folder("Mein Spiel");
-    if (c.mode == wizard::kFreshProject) {
+    const bool fresh = c.mode == kFreshProject;
+    if (fresh) {
         folder.Write("RPG_RT.exe", kRuntime);
         folder.Write("RPG_RT.ini", kIni);
     } else {
@@ -47,21 +49,24 @@ TEST_P(FullDiskInstallTest, ShowsTheErrorAndLeavesTheFolderAsItWas) {
         folder.Write("RPG.res", kRuntime);
         folder.Write("RPG.ini", kIni);
     }
-    wizard::WizardModel wizard;
-    wizard.Load();
-    wizard.AcceptFolder(folder.path(), c.mode);
-    wizard.EnableForward();
-    for (int step = 1; step < 6; ++step) wizard.Forward();
-    wizard.SelectOption(Control::Option1);  // the menu patch changes a byte
-    wizard.SetCheck(Control::Check11, c.noMenuOptions);
+    // Step 6 with the mouse layer and no logo.
+    InstallRequest request{
+        .projectFolder = folder.path(),
+        .mode = c.mode,
+        .gameTitle = "Demo",
+        .runtimePath = ProjectFile(folder.path(), fresh ? kRuntimeName : kMovedRuntimeName),
+        .launcher = LauncherSettings{.mouse = translator::MouseSettings{{1, 1, 1, 1, 1, 1}, 6},
+                                     .title = "Demo"}};
+    if (!c.noMenuOptions) request.menus = MenuFlags{.centeredMenu = true};  // changes a byte
     const auto before = Snapshot(folder);
 
+    SilentInstallReport report;
     ScriptedMessageBoxes boxes;
     const Bytes image(3 * testing::kFullDiskLimit, 0x4C);
-    InstallSequence(wizard, boxes, [] {}, [&](int, Bytes& content) {
+    InstallSequence(report, boxes, [] {}, [&](int, Bytes& content) {
         content = image;
         return true;
-    }).Run();
+    }).Run(request);
 
     ASSERT_FALSE(boxes.shown.empty());
     EXPECT_EQ(boxes.shown[0].title, "Error");
@@ -73,9 +78,9 @@ TEST_P(FullDiskInstallTest, ShowsTheErrorAndLeavesTheFolderAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(
     Projects, FullDiskInstallTest,
-    ::testing::Values(FullDiskInstallCase{"FreshWithMenuPatch", wizard::kFreshProject, false},
-                      FullDiskInstallCase{"FreshWithoutMenuPatch", wizard::kFreshProject, true},
-                      FullDiskInstallCase{"PatchedWithMenuPatch", wizard::kPatchedProject, false}),
+    ::testing::Values(FullDiskInstallCase{"FreshWithMenuPatch", kFreshProject, false},
+                      FullDiskInstallCase{"FreshWithoutMenuPatch", kFreshProject, true},
+                      FullDiskInstallCase{"PatchedWithMenuPatch", kPatchedProject, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
