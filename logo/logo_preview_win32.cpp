@@ -1,7 +1,7 @@
 #include "logo/logo_preview_win32.h"
 
 #include "platform/process_win32.h"
-#include "platform/ui_win32.h"
+#include "platform/window_win32.h"
 
 namespace qm {
 namespace {
@@ -24,9 +24,13 @@ void LogoPreview::Open() {
     }
     picture_ = std::move(picture);
     window_ = std::make_unique<LogoWindow>(LogoWindowStyle{
-        COLOR_WINDOW, true, [this](UINT message, WPARAM w) { OnEvent(message, w); }});
-    if (window_->Show(&picture_, wizard_.LogoFramed()))
-        ui::TopLevelWindowOpened();
+        .pictureBackground = COLOR_WINDOW,
+        .sizeBeforeShowing = true,
+        .events = [this](UINT message, WPARAM w) { OnEvent(message, w); },
+        .keepsProgramRunning = true});
+    FileError failure;
+    if (!window_->Show(&picture_, wizard_.LogoFramed(), &failure))
+        ui::TellWindowFailed(boxes_, failure);
 }
 
 void LogoPreview::OnEvent(UINT message, WPARAM w) {
@@ -37,9 +41,6 @@ void LogoPreview::OnEvent(UINT message, WPARAM w) {
             break;
         case WM_TIMER:
             if (w == kTimer1) StartGame();
-            break;
-        case WM_NCDESTROY:
-            ui::TopLevelWindowClosed();
             break;
     }
 }

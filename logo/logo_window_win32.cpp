@@ -2,6 +2,7 @@
 
 #include "logo/logo_layout.h"
 #include "logo/picture_drawing_win32.h"
+#include "platform/gdi_win32.h"
 
 namespace qm {
 namespace {
@@ -10,32 +11,30 @@ constexpr wchar_t kWindowClass[] = L"QuillmarkLauncher";
 
 }  // namespace
 
-LogoWindow::~LogoWindow() { Close(); }
-
-bool LogoWindow::Show(const Picture* image, bool framed) {
-    ui::RegisterWindowClass(kWindowClass);
-    window_ = CreateWindowExW(WS_EX_TOOLWINDOW, kWindowClass, L"", WS_POPUP, 0, 0,
-                              scale_.px(kLogoWindowDesignSize.width),
-                              scale_.px(kLogoWindowDesignSize.height), nullptr, nullptr,
-                              GetModuleHandleW(nullptr), nullptr);
-    if (!window_) return false;
-    ui::AttachHandler(window_, this);
+bool LogoWindow::Show(const Picture* image, bool framed, FileError* failure) {
+    if (!CreateFromSpec({.windowClass = kWindowClass,
+                         .style = WS_POPUP,
+                         .exStyle = WS_EX_TOOLWINDOW,
+                         .width = scale_.px(kLogoWindowDesignSize.width),
+                         .height = scale_.px(kLogoWindowDesignSize.height),
+                         .keepsProgramRunning = style_.keepsProgramRunning},
+                        failure))
+        return false;
     image_ = image;
     framed_ = framed;
     if (image) pixels_ = ComposeOverBackground(*image, GetSysColor(style_.pictureBackground));
-    if (!style_.sizeBeforeShowing) ui::CentreOnScreen(window_);
+    if (!style_.sizeBeforeShowing) ui::CentreOnScreen(window());
     const TwipsSize size = LogoWindowSize(PictureAreaSize(image, scale_.dpi()), framed);
-    SetWindowPos(window_, nullptr, 0, 0, scale_.px(size.width), scale_.px(size.height),
+    SetWindowPos(window(), nullptr, 0, 0, scale_.px(size.width), scale_.px(size.height),
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    if (style_.sizeBeforeShowing) ui::CentreOnScreen(window_);
-    ShowWindow(window_, SW_SHOW);
-    UpdateWindow(window_);
+    if (style_.sizeBeforeShowing) ui::CentreOnScreen(window());
+    ShowWindow(window(), SW_SHOW);
+    UpdateWindow(window());
     return true;
 }
 
 void LogoWindow::Close() {
-    if (window_) DestroyWindow(window_);
-    window_ = nullptr;
+    if (window()) DestroyWindow(window());
 }
 
 LRESULT LogoWindow::Handle(HWND window, UINT message, WPARAM w, LPARAM l) {
@@ -50,9 +49,6 @@ LRESULT LogoWindow::Handle(HWND window, UINT message, WPARAM w, LPARAM l) {
         case WM_PAINT:
             Paint();
             return 0;
-        case WM_NCDESTROY:
-            window_ = nullptr;
-            break;
     }
     if (style_.events) style_.events(message, w);
     return DefWindowProcW(window, message, w, l);
@@ -60,8 +56,8 @@ LRESULT LogoWindow::Handle(HWND window, UINT message, WPARAM w, LPARAM l) {
 
 // The picture area sits at the top-left corner, inside its one-pixel frame when it has one.
 void LogoWindow::Paint() {
-    PAINTSTRUCT paint;
-    const HDC dc = BeginPaint(window_, &paint);
+    ui::PaintDc paint(window());
+    const HDC dc = paint.dc();
     const TwipsSize area = PictureAreaSize(image_, scale_.dpi());
     const int border = framed_ ? 1 : 0;
     if (framed_) {
@@ -72,7 +68,6 @@ void LogoWindow::Paint() {
         const RECT target{border, border, border + image_->width, border + image_->height};
         DrawPicturePixels(dc, target, *image_, pixels_);
     }
-    EndPaint(window_, &paint);
 }
 
 }  // namespace qm

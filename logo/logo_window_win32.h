@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "logo/picture.h"
+#include "platform/files.h"
 #include "platform/ui_win32.h"
+#include "platform/window_win32.h"
 #include "platform/windows.h"
 
 namespace qm {
@@ -20,30 +22,27 @@ struct LogoWindowStyle {
     bool sizeBeforeShowing = false;
     // Messages the window does not handle itself (activation, timers) go here too.
     std::function<void(UINT message, WPARAM w)> events;
+    // The wizard's preview keeps the wizard running while it stands; the Launcher's
+    // logo does not.
+    bool keepsProgramRunning = false;
 };
 
-class LogoWindow {
+class LogoWindow : public ui::Window {
 public:
     explicit LogoWindow(LogoWindowStyle style = {}) : style_(std::move(style)) {}
-    ~LogoWindow();
-    LogoWindow(const LogoWindow&) = delete;
-    LogoWindow& operator=(const LogoWindow&) = delete;
 
     // Placed centred by the design size, then sized to the picture from that corner.
-    // Without a picture the empty picture area keeps its design size.
-    bool Show(const Picture* image, bool framed);
+    // Without a picture the empty picture area keeps its design size. False when the
+    // window could not be made; `failure` then says why.
+    bool Show(const Picture* image, bool framed, FileError* failure = nullptr);
     void Close();
 
-    // The messages of the window, given over by ui::AttachHandler.
-    HWND window() const { return window_; }
-    LRESULT Handle(HWND window, UINT message, WPARAM w, LPARAM l);
-
 private:
+    LRESULT Handle(HWND window, UINT message, WPARAM w, LPARAM l) override;
     void Paint();
 
     LogoWindowStyle style_;
     ui::Scale scale_;
-    HWND window_ = nullptr;
     const Picture* image_ = nullptr;
     std::vector<std::uint8_t> pixels_;  // the picture over the background, BGRX
     bool framed_ = false;

@@ -1,22 +1,23 @@
-// Owns a kernel handle and closes it on every path.
+// Owns a handle and closes it on every path: a kernel handle, or a search of FindFirstFile.
 #pragma once
 
 #include "platform/windows.h"
 
 namespace qm {
 
-class UniqueHandle {
+template <BOOL(WINAPI* CloseFunction)(HANDLE)>
+class OwnedHandle {
 public:
-    UniqueHandle() = default;
-    explicit UniqueHandle(HANDLE handle) : handle_(handle) {}
-    UniqueHandle(UniqueHandle&& other) noexcept : handle_(other.release()) {}
-    UniqueHandle& operator=(UniqueHandle&& other) noexcept {
+    OwnedHandle() = default;
+    explicit OwnedHandle(HANDLE handle) : handle_(handle) {}
+    OwnedHandle(OwnedHandle&& other) noexcept : handle_(other.release()) {}
+    OwnedHandle& operator=(OwnedHandle&& other) noexcept {
         if (this != &other) reset(other.release());
         return *this;
     }
-    UniqueHandle(const UniqueHandle&) = delete;
-    UniqueHandle& operator=(const UniqueHandle&) = delete;
-    ~UniqueHandle() { reset(); }
+    OwnedHandle(const OwnedHandle&) = delete;
+    OwnedHandle& operator=(const OwnedHandle&) = delete;
+    ~OwnedHandle() { reset(); }
 
     HANDLE get() const { return handle_; }
     bool valid() const { return handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE; }
@@ -26,12 +27,12 @@ public:
         return handle;
     }
     void reset(HANDLE handle = nullptr) {
-        if (valid()) CloseHandle(handle_);
+        if (valid()) CloseFunction(handle_);
         handle_ = handle;
     }
     // Closes now and tells whether the close itself succeeded (it flushes the file).
     bool Close() {
-        const bool ok = !valid() || CloseHandle(handle_);
+        const bool ok = !valid() || CloseFunction(handle_);
         handle_ = nullptr;
         return ok;
     }
@@ -39,5 +40,8 @@ public:
 private:
     HANDLE handle_ = nullptr;
 };
+
+using UniqueHandle = OwnedHandle<&CloseHandle>;
+using FindHandle = OwnedHandle<&FindClose>;
 
 }  // namespace qm

@@ -24,37 +24,35 @@ TestRunWindow::TestRunWindow(const wizard::WizardModel& wizard, MessageBoxes& bo
       host_({[this] { return MouseSettings{wizard_.mouseFlags(), power_}; },
              [this] { return wizard_.GameTitle(); }}) {}
 
-TestRunWindow::~TestRunWindow() {
-    if (window_) DestroyWindow(window_);
-}
-
 void TestRunWindow::Show() {
-    if (!window_) Load();
-    ShowWindow(window_, SW_SHOW);
+    if (!window() && !Load()) return;
+    ShowWindow(window(), SW_SHOW);
 }
 
-void TestRunWindow::Load() {
-    ui::RegisterWindowClass(kWindowClass);
+bool TestRunWindow::Load() {
     RECT frame{0, 0, 0, scale_.px(kClientHeight)};
     AdjustWindowRectEx(&frame, kStyle, FALSE, WS_EX_TOOLWINDOW);
-    window_ = CreateWindowExW(WS_EX_TOOLWINDOW, kWindowClass, L" Loading...", kStyle, 0, 0,
-                              scale_.px(kWidth), frame.bottom - frame.top, nullptr, nullptr,
-                              GetModuleHandleW(nullptr),
-                              nullptr);
-    ui::AttachHandler(window_, this);
-    ui::TopLevelWindowOpened();
+    if (!CreateOrTell({.windowClass = kWindowClass,
+                       .caption = L" Loading...",
+                       .style = kStyle,
+                       .exStyle = WS_EX_TOOLWINDOW,
+                       .width = scale_.px(kWidth),
+                       .height = frame.bottom - frame.top},
+                      boxes_))
+        return false;
     closedByUser_ = false;
-    label_ = ui::CreateChild({.parent = window_, .windowClass = L"STATIC", .style = SS_CENTER |
+    label_ = ui::CreateChild({.parent = window(), .windowClass = L"STATIC", .style = SS_CENTER |
                                   SS_NOPREFIX, .place = {120, 120, 3495, 255}},
                              scale_);
     // A third of the way across and down the screen; the size stays.
-    SetWindowPos(window_, nullptr, GetSystemMetrics(SM_CXSCREEN) / 3,
+    SetWindowPos(window(), nullptr, GetSystemMetrics(SM_CXSCREEN) / 3,
                  GetSystemMetrics(SM_CYSCREEN) / 3, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     const std::wstring title = WidenAnsi(wizard_.GameTitle());
     ui::SetText(label_, title.substr(0, kTitleCharactersShown) + L" wird gestartet");
     power_ = wizard_.Power();
-    SetTimer(window_, kTimer3, kStartDelayMilliseconds, nullptr);
+    SetTimer(window(), kTimer3, kStartDelayMilliseconds, nullptr);
+    return true;
 }
 
 void TestRunWindow::Main() {
@@ -66,11 +64,11 @@ void TestRunWindow::Main() {
                         "\r\n" + failure.description,
                     " Fehler", MessageIcon::Critical, MessageButtons::Ok);
     } else {
-        WaitForProcessWhileDispatching(game.get(), [this] { return closedByUser_ || !window_; });
+        WaitForProcessWhileDispatching(game.get(), [this] { return closedByUser_ || !window(); });
         host_.Stop();
-        if (window_) ui::SetText(label_, WidenAnsi(wizard_.GameTitle()) + L"wurde beendet");
+        if (window()) ui::SetText(label_, WidenAnsi(wizard_.GameTitle()) + L"wurde beendet");
     }
-    if (window_) DestroyWindow(window_);
+    if (window()) DestroyWindow(window());
 }
 
 LRESULT TestRunWindow::Handle(HWND window, UINT message, WPARAM w, LPARAM l) {
@@ -88,10 +86,6 @@ LRESULT TestRunWindow::Handle(HWND window, UINT message, WPARAM w, LPARAM l) {
             closedByUser_ = true;
             if (!host_.running()) DestroyWindow(window);
             return 0;
-        case WM_NCDESTROY:
-            window_ = nullptr;
-            ui::TopLevelWindowClosed();
-            break;
     }
     return DefWindowProcW(window, message, w, l);
 }

@@ -6,26 +6,23 @@
 
 #include "platform/message_box.h"
 #include "platform/ui_win32.h"
+#include "platform/window_win32.h"
 #include "translator/translator_host_win32.h"
 #include "wizard/wizard_model.h"
 
 namespace qm::translator {
 
-class TestRunWindow {
+class TestRunWindow : public ui::Window {
 public:
     TestRunWindow(const wizard::WizardModel& wizard, MessageBoxes& boxes);
-    ~TestRunWindow();
 
     // The click on "Test Game": loads and shows the window, or only shows it again while
     // a run is under way.
     void Show();
 
-    // The messages of the window, given over by ui::AttachHandler.
-    HWND window() const { return window_; }
-    LRESULT Handle(HWND window, UINT message, WPARAM w, LPARAM l);
-
 private:
-    void Load();
+    LRESULT Handle(HWND window, UINT message, WPARAM w, LPARAM l) override;
+    bool Load();
     void Main();
 
     const wizard::WizardModel& wizard_;
@@ -33,7 +30,6 @@ private:
     ui::Scale scale_;
     TranslatorHost host_;
     int power_ = 6;  // copied once when the window loads
-    HWND window_ = nullptr;
     HWND label_ = nullptr;
     bool closedByUser_ = false;
 };

@@ -1,7 +1,5 @@
 #include "translator/translator_host_win32.h"
 
-#include "platform/ui_win32.h"
-
 namespace qm::translator {
 namespace {
 
@@ -20,31 +18,25 @@ void SendKey(int key, DWORD flags) {
 
 TranslatorHost::TranslatorHost(TranslatorSources sources) : sources_(std::move(sources)) {}
 
-TranslatorHost::~TranslatorHost() {
-    Stop();
-    if (window_) DestroyWindow(window_);
-}
+TranslatorHost::~TranslatorHost() { Stop(); }
 
 bool TranslatorHost::Start() {
     if (running_) return true;
-    if (!window_) {
-        ui::RegisterWindowClass(kWindowClass);
-        window_ = CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                  GetModuleHandleW(nullptr), nullptr);
-        if (!window_) return false;
-        ui::AttachHandler(window_, this);
-    }
+    if (!window() && !CreateFromSpec({.windowClass = kWindowClass,
+                                      .parent = HWND_MESSAGE,
+                                      .keepsProgramRunning = false}))
+        return false;
     translator_ = {};
-    SetTimer(window_, kSampleTimer, kTickMilliseconds, nullptr);
-    SetTimer(window_, kActionTimer, kTickMilliseconds, nullptr);
+    SetTimer(window(), kSampleTimer, kTickMilliseconds, nullptr);
+    SetTimer(window(), kActionTimer, kTickMilliseconds, nullptr);
     running_ = true;
     return true;
 }
 
 void TranslatorHost::Stop() {
     if (!running_) return;
-    KillTimer(window_, kSampleTimer);
-    KillTimer(window_, kActionTimer);
+    KillTimer(window(), kSampleTimer);
+    KillTimer(window(), kActionTimer);
     running_ = false;
     Execute(con());
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/window_win32.h"
 #include "platform/windows.h"
 #include "translator/mouse_translator.h"
 
@@ -19,12 +20,11 @@ struct TranslatorSources {
     std::function<std::string()> title;
 };
 
-class TranslatorHost {
+// Its window is message-only: it carries the timers.
+class TranslatorHost : private ui::Window {
 public:
     explicit TranslatorHost(TranslatorSources sources);
-    ~TranslatorHost();
-    TranslatorHost(const TranslatorHost&) = delete;
-    TranslatorHost& operator=(const TranslatorHost&) = delete;
+    ~TranslatorHost() override;
 
     // Starts both ticks together, from a zeroed translator.
     bool Start();
@@ -32,11 +32,8 @@ public:
     void Stop();
     bool running() const { return running_; }
 
-    // The messages of the timers' window, given over by ui::AttachHandler.
-    HWND window() const { return window_; }
-    LRESULT Handle(HWND window, UINT message, WPARAM w, LPARAM l);
-
 private:
+    LRESULT Handle(HWND window, UINT message, WPARAM w, LPARAM l) override;
     void Sample();
     void Act();
     void Execute(const Actions& actions);
@@ -45,7 +42,6 @@ private:
 
     TranslatorSources sources_;
     MouseTranslator translator_;
-    HWND window_ = nullptr;  // message-only: it carries the timers
     bool running_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "wizard/chooser_window_win32.h"
 
+#include "platform/gdi_win32.h"
 #include "platform/text_win32.h"
 #include "wizard/control_ids.h"
 
@@ -24,8 +25,8 @@ void DrawFolderGlyph(HDC dc, const RECT& box, bool open) {
     ui::GdiObject<HPEN> outline(CreatePen(PS_SOLID, 1, RGB(0xC9, 0x8A, 0x12)));
     ui::GdiObject<HBRUSH> back(CreateSolidBrush(RGB(0xE0, 0x9E, 0x20)));
     ui::GdiObject<HBRUSH> front(CreateSolidBrush(RGB(0xF2, 0xB1, 0x34)));
-    HGDIOBJ previousPen = SelectObject(dc, outline.get());
-    HGDIOBJ previousBrush = SelectObject(dc, back.get());
+    const ui::Selection pen(dc, outline.get());
+    const ui::Selection brush(dc, back.get());
     const POINT tab[] = {{x, y + h / 6}, {x + w * 2 / 5, y + h / 6}, {x + w / 2, y + h / 3},
                          {x + w - 1, y + h / 3}, {x + w - 1, y + h - 2}, {x, y + h - 2}};
     Polygon(dc, tab, static_cast<int>(std::size(tab)));
@@ -37,8 +38,6 @@ void DrawFolderGlyph(HDC dc, const RECT& box, bool open) {
     } else {
         Rectangle(dc, x, y + h / 2 - 1, x + w, y + h - 1);
     }
-    SelectObject(dc, previousBrush);
-    SelectObject(dc, previousPen);
 }
 
 }  // namespace
@@ -47,56 +46,53 @@ ChooserWindow::ChooserWindow(WizardModel& wizard, MessageBoxes& boxes,
                              std::function<void()> changed)
     : wizard_(wizard), boxes_(boxes), changed_(std::move(changed)) {}
 
-ChooserWindow::~ChooserWindow() {
-    if (window_) DestroyWindow(window_);
-}
-
 void ChooserWindow::Open() {
-    if (window_) {
-        SetForegroundWindow(window_);
+    if (window()) {
+        SetForegroundWindow(window());
         return;
     }
-    ui::RegisterWindowClass(kChooserWindowClass);
     RECT frame{0, 0, scale_.px(kClientWidth), scale_.px(kClientHeight)};
     AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
-    window_ = CreateWindowExW(kExStyle, kChooserWindowClass, L"   Progetto-Selezione  ", kStyle,
-                              0, 0, frame.right - frame.left, frame.bottom - frame.top, nullptr,
-                              nullptr, GetModuleHandleW(nullptr), nullptr);
-    if (!window_) return;
-    ui::AttachHandler(window_, this);
-    ui::TopLevelWindowOpened();
+    if (!CreateOrTell({.windowClass = kChooserWindowClass,
+                       .caption = L"   Progetto-Selezione  ",
+                       .style = kStyle,
+                       .exStyle = kExStyle,
+                       .width = frame.right - frame.left,
+                       .height = frame.bottom - frame.top},
+                      boxes_))
+        return;
     CreateControls();
     chooser_ = std::make_unique<Chooser>(wizard_, boxes_, browser_);
     chooser_->SetCloseHandler([this] {
-        if (window_) DestroyWindow(window_);
+        if (window()) DestroyWindow(window());
     });
     chooser_->Load();
     FillDrives();
     FillFolders();
-    ui::CentreOnScreen(window_);
-    ShowWindow(window_, SW_SHOW);
+    ui::CentreOnScreen(window());
+    ShowWindow(window(), SW_SHOW);
     SetFocus(folders_);
 }
 
 void ChooserWindow::CreateControls() {
-    drives_ = ui::CreateChild({.parent = window_, .windowClass = L"COMBOBOX", .id = kDrive1Id,
+    drives_ = ui::CreateChild({.parent = window(), .windowClass = L"COMBOBOX", .id = kDrive1Id,
                                .style = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP,
                                .place = {90, 0, 3855, 2400}},
                               scale_);
     folders_ = ui::CreateChild(
-        {.parent = window_, .windowClass = L"LISTBOX", .id = kDir1Id,
+        {.parent = window(), .windowClass = L"LISTBOX", .id = kDir1Id,
          .style = LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS |
                   WS_VSCROLL | WS_TABSTOP,
          .exStyle = WS_EX_CLIENTEDGE,
          .place = {90, 360, 3855, 2565}},
         scale_);
-    tooltips_ = std::make_unique<ui::Tooltips>(window_);
+    tooltips_ = std::make_unique<ui::Tooltips>(window());
     tooltips_->Add(folders_, L"Wählen sie ihren Project-Ordner");
-    ui::CreateChild({.parent = window_, .windowClass = L"BUTTON", .text = L"&OK",
+    ui::CreateChild({.parent = window(), .windowClass = L"BUTTON", .text = L"&OK",
                      .id = kCommand1Id, .style = BS_DEFPUSHBUTTON | WS_TABSTOP,
                      .place = {1440, 3000, 1215, 300}},
                     scale_);
-    ui::CreateChild({.parent = window_, .windowClass = L"BUTTON", .text = L"& Chiudi  ",
+    ui::CreateChild({.parent = window(), .windowClass = L"BUTTON", .text = L"& Chiudi  ",
                      .id = kCommand2Id, .style = BS_PUSHBUTTON | WS_TABSTOP,
                      .place = {2760, 3000, 1215, 300}},
                     scale_);
@@ -170,12 +166,10 @@ LRESULT ChooserWindow::Handle(HWND window, UINT message, WPARAM w, LPARAM l) {
             return 0;
         case WM_MEASUREITEM: {
             auto& item = *reinterpret_cast<MEASUREITEMSTRUCT*>(l);
-            HDC dc = GetDC(window);
-            HGDIOBJ previous = SelectObject(dc, ui::DialogFont());
+            const ui::WindowDc dc(window);
+            const ui::Selection font(dc.get(), ui::DialogFont());
             TEXTMETRICW metrics{};
-            GetTextMetricsW(dc, &metrics);
-            SelectObject(dc, previous);
-            ReleaseDC(window, dc);
+            GetTextMetricsW(dc.get(), &metrics);
             item.itemHeight = static_cast<UINT>(metrics.tmHeight + metrics.tmHeight / 3);
             return TRUE;
         }
@@ -191,9 +185,7 @@ LRESULT ChooserWindow::Handle(HWND window, UINT message, WPARAM w, LPARAM l) {
             AfterEvent();
             return 0;
         case WM_NCDESTROY:
-            window_ = nullptr;
             tooltips_.reset();
-            ui::TopLevelWindowClosed();
             break;
     }
     return DefWindowProcW(window, message, w, l);

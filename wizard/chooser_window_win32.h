@@ -5,28 +5,26 @@
 #include <memory>
 
 #include "platform/message_box_win32.h"
+#include "platform/tooltips_win32.h"
 #include "platform/ui_win32.h"
+#include "platform/window_win32.h"
 #include "wizard/chooser.h"
 #include "wizard/folder_browser_win32.h"
 
 namespace qm::wizard {
 
-class ChooserWindow {
+class ChooserWindow : public ui::Window {
 public:
     // `changed` runs after every event that may have changed the wizard state.
     ChooserWindow(WizardModel& wizard, MessageBoxes& boxes, std::function<void()> changed);
-    ~ChooserWindow();
 
     // Opens the chooser, or only brings it to the front when it is open. It has no
     // owner: it outlives the wizard window, as the program runs until both are closed.
     void Open();
-    HWND window() const { return window_; }
-    bool IsOpen() const { return window_ != nullptr; }
-
-    // The messages of window(), given over by ui::AttachHandler.
-    LRESULT Handle(HWND window, UINT message, WPARAM w, LPARAM l);
+    bool IsOpen() const { return window() != nullptr; }
 
 private:
+    LRESULT Handle(HWND window, UINT message, WPARAM w, LPARAM l) override;
     void CreateControls();
     void OnCommand(int id, int notification);
     void FillDrives();
@@ -41,7 +39,6 @@ private:
     Win32FolderBrowser browser_;
     std::unique_ptr<Chooser> chooser_;
     ui::Scale scale_;
-    HWND window_ = nullptr;
     HWND drives_ = nullptr;
     HWND folders_ = nullptr;
     std::unique_ptr<ui::Tooltips> tooltips_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cwctype>
 
+#include "platform/handle_win32.h"
 #include "platform/text_win32.h"
 #include "platform/windows.h"
 
@@ -27,11 +28,9 @@ bool CanList(const std::wstring& folder) {
     if (pattern.empty() || pattern.back() != L'\\') pattern += L'\\';
     pattern += L'*';
     WIN32_FIND_DATAW found{};
-    HANDLE search = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found,
-                                     FindExSearchNameMatch, nullptr, 0);
-    if (search == INVALID_HANDLE_VALUE) return false;
-    FindClose(search);
-    return true;
+    const FindHandle search(FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found,
+                                             FindExSearchNameMatch, nullptr, 0));
+    return search.valid();
 }
 
 }  // namespace
@@ -63,9 +62,9 @@ std::vector<std::string> SubfolderNames(const std::string& folder) {
     pattern += L'*';
     std::vector<std::string> names;
     WIN32_FIND_DATAW found{};
-    HANDLE search = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found,
-                                     FindExSearchLimitToDirectories, nullptr, 0);
-    if (search == INVALID_HANDLE_VALUE) return names;
+    const FindHandle search(FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found,
+                                             FindExSearchLimitToDirectories, nullptr, 0));
+    if (!search.valid()) return names;
     do {
         const std::wstring name = found.cFileName;
         const bool folderEntry = found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;
@@ -73,8 +72,7 @@ std::vector<std::string> SubfolderNames(const std::string& folder) {
             found.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
         if (folderEntry && !hidden && name != L"." && name != L"..")
             names.push_back(Narrow(name));
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
+    } while (FindNextFileW(search.get(), &found));
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
         return CompareStringOrdinal(Widen(a).c_str(), -1, Widen(b).c_str(), -1, TRUE) ==
                CSTR_LESS_THAN;

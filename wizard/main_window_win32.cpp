@@ -4,6 +4,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/label_button_win32.h"
+#include "platform/panel_win32.h"
 #include "platform/text_win32.h"
 #include "resources/wizard_resources.h"
 #include "wizard/control_ids.h"
@@ -256,15 +258,15 @@ void FitCaption(HWND control, Kind kind) {
     if (caption.empty() || caption.find(L'\n') != std::wstring::npos) return;
     RECT box{};
     GetClientRect(control, &box);
-    HDC dc = GetDC(control);
-    HGDIOBJ previous =
-        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
     TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
     SIZE text{};
-    GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &text);
-    SelectObject(dc, previous);
-    ReleaseDC(control, dc);
+    {
+        const ui::WindowDc dc(control);
+        const ui::Selection font(
+            dc.get(), reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+        GetTextMetricsW(dc.get(), &metrics);
+        GetTextExtentPoint32W(dc.get(), caption.c_str(), static_cast<int>(caption.size()), &text);
+    }
     if (box.bottom >= 2 * metrics.tmHeight) return;  // room for a second line
     int needed = text.cx + metrics.tmAveCharWidth;
     if (kind == Kind::CheckBox || kind == Kind::OptionButton)
@@ -304,24 +306,24 @@ void MainWindow::SetPicturePainter(Control picture, ui::Painter painter) {
 }
 
 bool MainWindow::Create(int showCommand) {
-    ui::RegisterWindowClass(kWizardWindowClass, QM_ICON_QUILLMARK);
-    window_ = CreateWindowExW(0, kWizardWindowClass, L"Quillmark", kStyle, 0, 0, 0, 0, nullptr,
-                              nullptr, GetModuleHandleW(nullptr), nullptr);
-    if (!window_) return false;
     RECT frame{0, 0, scale_.px(kClientWidth), scale_.px(kClientHeight)};
     AdjustWindowRectEx(&frame, kStyle, FALSE, 0);
-    SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    ui::AttachHandler(window_, this);
-    ui::TopLevelWindowOpened();
-    boxes_.SetOwner(window_);
+    if (!CreateOrTell({.windowClass = kWizardWindowClass,
+                       .icon = QM_ICON_QUILLMARK,
+                       .caption = L"Quillmark",
+                       .style = kStyle,
+                       .width = frame.right - frame.left,
+                       .height = frame.bottom - frame.top},
+                      boxes_))
+        return false;
+    boxes_.SetOwner(window());
     tahoma_.reset(ui::PointFont(L"Tahoma", 8.25, scale_));
-    tooltips_ = std::make_unique<ui::Tooltips>(window_);
+    tooltips_ = std::make_unique<ui::Tooltips>(window());
     CreateControls();
     model_.Load();
     Refresh();
-    ui::CentreOnScreen(window_);
-    ShowWindow(window_, showCommand);
+    ui::CentreOnScreen(window());
+    ShowWindow(window(), showCommand);
     KeepFocusOnTheSeenPage();
     return true;
 }
@@ -346,7 +348,7 @@ void MainWindow::CreateControls() {
 HWND MainWindow::CreateControl(const ControlDesign& design) {
     const WindowClass windowClass = ClassOf(design.kind);
     const ui::ChildSpec spec{
-        .parent = design.parent ? ControlWindow(*design.parent) : window_,
+        .parent = design.parent ? ControlWindow(*design.parent) : window(),
         .windowClass = windowClass.name,
         .text = design.caption,
         .id = ControlId(design.control),
@@ -383,7 +385,7 @@ void MainWindow::StackPages() {
 
 bool MainWindow::TranslateDialogMessage(MSG& message) {
     if (chooser_.IsOpen() && IsDialogMessageW(chooser_.window(), &message)) return true;
-    return window_ && IsDialogMessageW(window_, &message);
+    return window() && IsDialogMessageW(window(), &message);
 }
 
 LRESULT MainWindow::Handle(HWND window, UINT message, WPARAM w, LPARAM l) {
@@ -409,7 +411,7 @@ LRESULT MainWindow::Handle(HWND window, UINT message, WPARAM w, LPARAM l) {
         case WM_ACTIVATE:
             if (LOWORD(w) == WA_INACTIVE) {
                 focus_ = GetFocus();
-            } else if (focus_ && IsChild(window_, focus_)) {
+            } else if (focus_ && IsChild(window, focus_)) {
                 SetFocus(focus_);
                 return 0;
             }
@@ -418,10 +420,6 @@ LRESULT MainWindow::Handle(HWND window, UINT message, WPARAM w, LPARAM l) {
             model_.Close();
             DestroyWindow(window);
             return 0;
-        case WM_NCDESTROY:
-            window_ = nullptr;
-            ui::TopLevelWindowClosed();
-            break;
     }
     return DefWindowProcW(window, message, w, l);
 }
@@ -443,7 +441,7 @@ void MainWindow::RunModelEvent(const ControlDesign& design) {
     switch (design.control) {
         case Control::forw: model_.Forward(); break;
         case Control::back: model_.Back(); break;
-        case Control::exit: PostMessageW(window_, WM_CLOSE, 0, 0); break;
+        case Control::exit: PostMessageW(window(), WM_CLOSE, 0, 0); break;
         case Control::browse: chooser_.Open(); break;
         default: break;
     }
@@ -491,7 +489,7 @@ void MainWindow::DrawItem(const DRAWITEMSTRUCT& item) {
 }
 
 void MainWindow::Refresh() {
-    if (!window_) return;
+    if (!window()) return;
     for (const ControlDesign& design : Designs()) RefreshControl(design);
     KeepFocusOnTheSeenPage();
 }
@@ -537,10 +535,10 @@ void MainWindow::RefreshControl(const ControlDesign& design) {
 // A page change or a disabled button can take the focus away; it goes to the first
 // control of the page then, as in a dialog.
 void MainWindow::KeepFocusOnTheSeenPage() {
-    if (GetActiveWindow() != window_) return;
+    if (GetActiveWindow() != window()) return;
     HWND focus = GetFocus();
-    if (focus && focus != window_ && IsWindowVisible(focus) && IsWindowEnabled(focus)) return;
-    if (HWND first = GetNextDlgTabItem(window_, nullptr, FALSE)) SetFocus(first);
+    if (focus && focus != window() && IsWindowVisible(focus) && IsWindowEnabled(focus)) return;
+    if (HWND first = GetNextDlgTabItem(window(), nullptr, FALSE)) SetFocus(first);
 }
 
 }  // namespace qm::wizard

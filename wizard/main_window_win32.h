@@ -6,8 +6,12 @@
 #include <map>
 #include <memory>
 
+#include "platform/gdi_win32.h"
 #include "platform/message_box_win32.h"
+#include "platform/picture_control_win32.h"
+#include "platform/tooltips_win32.h"
 #include "platform/ui_win32.h"
+#include "platform/window_win32.h"
 #include "wizard/chooser_window_win32.h"
 #include "wizard/wizard_model.h"
 
@@ -15,13 +19,12 @@ namespace qm::wizard {
 
 struct ControlDesign;
 
-class MainWindow {
+class MainWindow : public ui::Window {
 public:
     using ClickAction = std::function<void()>;
 
     explicit MainWindow(WizardModel& model);
     bool Create(int showCommand);
-    HWND window() const { return window_; }
     HWND ControlWindow(Control control) const;
     // Keyboard navigation for the wizard and the chooser.
     bool TranslateDialogMessage(MSG& message);
@@ -37,10 +40,8 @@ public:
     // runs (a status text between pauses) calls it to show the change at once.
     void Refresh();
 
-    // The messages of window(), given over by ui::AttachHandler.
-    LRESULT Handle(HWND window, UINT message, WPARAM w, LPARAM l);
-
 private:
+    LRESULT Handle(HWND window, UINT message, WPARAM w, LPARAM l) override;
     void CreateControls();
     HWND CreateControl(const ControlDesign& design);
     void StackPages();
@@ -60,7 +61,6 @@ private:
     ui::Scale scale_;
     ui::GdiObject<HFONT> tahoma_;
     std::unique_ptr<ui::Tooltips> tooltips_;
-    HWND window_ = nullptr;
     HWND focus_ = nullptr;  // given back when the window is activated again
     std::map<Control, HWND> controls_;
     std::map<Control, const ControlDesign*> designs_;

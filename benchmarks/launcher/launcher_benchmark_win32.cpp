@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "installer/settings_block.h"
+#include "platform/handle_win32.h"
 #include "platform/text_win32.h"
 #include "tests/support/job_process_win32.h"
 #include "tests/support/temp_folder.h"
@@ -75,16 +76,15 @@ std::string ReadLinuxFile(const std::string& path) {
 // its own: find the one whose command line names the program file.
 std::string LinuxProcessOf(const std::string& program) {
     WIN32_FIND_DATAW entry;
-    HANDLE search = FindFirstFileW(L"Z:\\proc\\*", &entry);
+    const FindHandle search(FindFirstFileW(L"Z:\\proc\\*", &entry));
     std::string found;
-    for (BOOL more = search != INVALID_HANDLE_VALUE; more && found.empty();
-         more = FindNextFileW(search, &entry)) {
+    for (BOOL more = search.valid(); more && found.empty();
+         more = FindNextFileW(search.get(), &entry)) {
         const std::string pid = Narrow(entry.cFileName);
         if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
         if (ReadLinuxFile("/proc/" + pid + "/cmdline").find(program) != std::string::npos)
             found = pid;
     }
-    if (search != INVALID_HANDLE_VALUE) FindClose(search);
     if (found.empty()) std::printf("no Linux process runs %s\n", program.c_str());
     return found;
 }

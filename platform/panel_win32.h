@@ -1,0 +1,23 @@
+// A container for other controls: a plain colour, or a picture stretched over it, as
+// the background of everything on it (labels show it through, the way transparent
+// labels do); optionally framed like a group box, with its text as the caption. It
+// passes its children's notifications up, so the top-level window handles them all.
+#pragma once
+
+#include "platform/ui_win32.h"
+#include "platform/windows.h"
+
+namespace qm::ui {
+
+struct PanelLook {
+    COLORREF background = RGB(255, 255, 255);
+    HBITMAP picture = nullptr;  // taken over
+    bool framed = false;
+    HFONT captionFont = nullptr;  // the dialog font when null
+};
+HWND CreatePanel(const ChildSpec& spec, const Scale& scale, const PanelLook& look);
+
+// The brush a container gives its child as background, aligned to the child.
+HBRUSH BackgroundFor(HWND child, HDC dc);
+
+}  // namespace qm::ui
