@@ -75,5 +75,5 @@ void __verbose_terminate_handler() { std::abort(); }
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     qm::KeepDllSearchInSystemFolder();
-    return qm::launcher::Run(qm::launcher::SplitOwnPath(qm::launcher::OwnProgramPath()));
+    return qm::launcher::Run(qm::SplitOwnPath(qm::OwnProgramPath()));
 }

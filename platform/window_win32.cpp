@@ -93,7 +93,7 @@ LRESULT CALLBACK Window::Procedure(HWND window, UINT message, WPARAM w, LPARAM l
     if (message == WM_NCCREATE) {
         auto* owner = static_cast<Window*>(reinterpret_cast<CREATESTRUCTW*>(l)->lpCreateParams);
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(owner));
-        owner->window_ = window;
+        if (owner) owner->window_ = window;
     }
     auto* owner = reinterpret_cast<Window*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (!owner) return DefWindowProcW(window, message, w, l);

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "installer/settings_block.h"
+#include "platform/gdi_win32.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/window_driver_win32.h"
 #include "tests/support/xdotool_win32.h"
@@ -272,9 +273,7 @@ TEST_F(InstallEndToEndTest, ThePreviewShowsTheFramedLogoInItsSizeThenTheRuntime)
     ASSERT_TRUE(splash) << VisibleWindows();
     RECT place{};
     GetWindowRect(splash, &place);
-    HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
-    ReleaseDC(nullptr, screen);
+    const int dpi = GetDeviceCaps(ui::WindowDc().get(), LOGPIXELSX);
     EXPECT_EQ(place.right - place.left, MulDiv(4530, dpi, 1440));
     EXPECT_EQ(place.bottom - place.top, MulDiv(2280, dpi, 1440));
     ASSERT_TRUE(Soon([] { return GameWindow() != nullptr; })) << VisibleWindows();

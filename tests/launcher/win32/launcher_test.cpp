@@ -11,6 +11,7 @@
 
 #include "installer/settings_block.h"
 #include "logo/logo_layout.h"
+#include "platform/gdi_win32.h"
 #include "platform/text_win32.h"
 #include "tests/support/job_process_win32.h"
 #include "tests/support/temp_folder.h"
@@ -251,7 +252,8 @@ TEST_P(LauncherLogoTest, ShowsTheLogoInItsSizeThenTheGame) {
     RECT place{};
     GetWindowRect(logo, &place);
     const TwipsSize expected = framed ? TwipsSize{4530, 2280} : TwipsSize{4500, 2250};
-    HDC screen = GetDC(nullptr);
+    const ui::WindowDc screenDc;
+    const HDC screen = screenDc.get();
     const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
     EXPECT_EQ(place.right - place.left, MulDiv(expected.width, dpi, 1440));
     EXPECT_EQ(place.bottom - place.top, MulDiv(expected.height, dpi, 1440));
@@ -265,7 +267,6 @@ TEST_P(LauncherLogoTest, ShowsTheLogoInItsSizeThenTheGame) {
     if (framed) {
         EXPECT_EQ(GetPixel(screen, place.left, place.top), GetSysColor(COLOR_WINDOWFRAME));
     }
-    ReleaseDC(nullptr, screen);
 
     WaitForGame();
     EXPECT_EQ(VisibleWindowOf(launcher_.id()), nullptr) << "the logo stayed after the start";

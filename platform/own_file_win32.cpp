@@ -1,9 +1,9 @@
-#include "launcher/own_file.h"
+#include "platform/own_file.h"
 
 #include "platform/text_win32.h"
 #include "platform/windows.h"
 
-namespace qm::launcher {
+namespace qm {
 
 std::string OwnProgramPath() {
     // A game folder may lie deeper than MAX_PATH: grow until the whole path fits.
@@ -19,4 +19,4 @@ std::string OwnProgramPath() {
     }
 }
 
-}  // namespace qm::launcher
+}  // namespace qm
