@@ -48,7 +48,15 @@ bool InstallSequence::Sequence(const InstallRequest& request) {
     if (patching) {
         ReadWholeFile(runtime, unpatched);
         FileError failure;
-        if (!PatchRuntimeMenus(runtime, *request.menus, &failure)) {
+        const MenuOutcome patched = PatchRuntimeMenus(runtime, *request.menus, &failure);
+        if (patched == MenuOutcome::SpotsMissing) {
+            // Nothing changed: the user may go back and tick "Nessuna opzione Menù".
+            report_.Refused();
+            boxes_.Show(kMenuSpotsMissingMessage, " Fehler", MessageIcon::Critical,
+                        MessageButtons::Ok);
+            return false;
+        }
+        if (patched == MenuOutcome::Failed) {
             boxes_.Show("Fehler: " + std::to_string(failure.code) + "\r\n" + failure.description,
                         " Fehler", MessageIcon::Critical, MessageButtons::Ok);
             return false;

@@ -41,6 +41,8 @@ class InstallReport {
 public:
     virtual ~InstallReport() = default;
     virtual void Started() = 0;
+    // Stopped before it changed anything: the way back is open again.
+    virtual void Refused() = 0;
     virtual void Status(const std::string& text) = 0;
     // Everything asked for is in place.
     virtual void Succeeded() = 0;

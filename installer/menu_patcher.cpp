@@ -206,18 +206,40 @@ bool Holds(const Bytes& bytes, std::size_t jump, const MenuPatch& row, const Pat
            std::equal(pattern.bytes.begin(), pattern.bytes.begin() + pattern.size, bytes.begin() + start);
 }
 
+// Which of its two patterns each row finds somewhere in the runtime.
+struct RowsFound {
+    std::array<bool, kMenuPatches.size()> shipped{};
+    std::array<bool, kMenuPatches.size()> patched{};
+};
+
+RowsFound FindRows(const Bytes& runtime) {
+    RowsFound found;
+    ForEachCandidate(runtime, [&](std::size_t jump) {
+        for (std::size_t i = 0; i < kMenuPatches.size(); ++i) {
+            if (Holds(runtime, jump, kMenuPatches[i], kMenuPatches[i].unpatched)) found.shipped[i] = true;
+            if (Holds(runtime, jump, kMenuPatches[i], kMenuPatches[i].patched)) found.patched[i] = true;
+        }
+    });
+    return found;
+}
+
+RuntimeMenus MenusOf(const Bytes& runtime) {
+    const RowsFound found = FindRows(runtime);
+    RuntimeMenus menus;
+    for (std::size_t i = 0; i < kMenuPatches.size(); ++i) {
+        menus.flags.*kMenuPatches[i].flag = !found.shipped[i];
+        menus.found.*kMenuPatches[i].flag = found.shipped[i] || found.patched[i];
+    }
+    return menus;
+}
+
+constexpr MenuFlags kEveryRow{true, true, true, true};
+
 }  // namespace
 
-MenuFlags DetectMenuFlags(const Bytes& runtime) {
-    std::array<bool, kMenuPatches.size()> shipped{};
-    ForEachCandidate(runtime, [&](std::size_t jump) {
-        for (std::size_t i = 0; i < kMenuPatches.size(); ++i)
-            if (Holds(runtime, jump, kMenuPatches[i], kMenuPatches[i].unpatched)) shipped[i] = true;
-    });
-    MenuFlags flags;
-    for (std::size_t i = 0; i < kMenuPatches.size(); ++i) flags.*kMenuPatches[i].flag = !shipped[i];
-    return flags;
-}
+MenuFlags DetectMenuFlags(const Bytes& runtime) { return MenusOf(runtime).flags; }
+
+bool HoldsEveryMenuSpot(const Bytes& runtime) { return MenusOf(runtime).found == kEveryRow; }
 
 void PatchMenus(Bytes& runtime, const MenuFlags& flags) {
     ForEachCandidate(runtime, [&](std::size_t jump) {
@@ -230,19 +252,22 @@ void PatchMenus(Bytes& runtime, const MenuFlags& flags) {
     });
 }
 
-bool ReadRuntimeMenus(const std::string& path, MenuFlags& flags, FileError* error) {
+MenuOutcome ReadRuntimeMenus(const std::string& path, RuntimeMenus& menus, FileError* error) {
     Bytes runtime;
-    if (!ReadWholeFile(path, runtime, error)) return false;
-    flags = DetectMenuFlags(runtime);
-    return true;
+    if (!ReadWholeFile(path, runtime, error)) return MenuOutcome::Failed;
+    menus = MenusOf(runtime);
+    return menus.found == kEveryRow ? MenuOutcome::Done : MenuOutcome::SpotsMissing;
 }
 
-bool PatchRuntimeMenus(const std::string& path, const MenuFlags& flags, FileError* error) {
+MenuOutcome PatchRuntimeMenus(const std::string& path, const MenuFlags& flags, FileError* error) {
     Bytes runtime;
-    if (!ReadWholeFile(path, runtime, error)) return false;
+    if (!ReadWholeFile(path, runtime, error)) return MenuOutcome::Failed;
+    // A runtime of another version would be rewritten without the behaviours asked for.
+    if (!HoldsEveryMenuSpot(runtime)) return MenuOutcome::SpotsMissing;
     PatchMenus(runtime, flags);
     // Written beside the runtime and put in its place at once: never half a runtime.
-    return ReplaceFileContent(path, runtime, error);
+    if (!ReplaceFileContent(path, runtime, error)) return MenuOutcome::Failed;
+    return MenuOutcome::Done;
 }
 
 }  // namespace qm

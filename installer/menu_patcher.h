@@ -17,13 +17,33 @@ struct MenuFlags {
 
 // A flag counts as cleared exactly when its unpatched pattern occurs in the bytes.
 MenuFlags DetectMenuFlags(const Bytes& runtime);
+// Whether every row finds one of its two patterns; a runtime of another version may not.
+bool HoldsEveryMenuSpot(const Bytes& runtime);
 // Every row, one way or the other, over every occurrence; the length stays.
 void PatchMenus(Bytes& runtime, const MenuFlags& flags);
 
-// The flags of the runtime file at `path`.
-bool ReadRuntimeMenus(const std::string& path, MenuFlags& flags, FileError* error = nullptr);
-// Patches the runtime file at `path` and puts the result in its place.
-bool PatchRuntimeMenus(const std::string& path, const MenuFlags& flags,
-                       FileError* error = nullptr);
+inline constexpr const char* kMenuSpotsMissingMessage =
+    "Die Menü-Stellen wurden in dieser Runtime nicht gefunden: die Menü-Optionen lassen sich "
+    "nicht anwenden.";
+
+enum class MenuOutcome {
+    Done,
+    SpotsMissing,  // some row finds neither of its patterns (kMenuSpotsMissingMessage)
+    Failed,        // reading or writing the runtime failed, as the FileError says
+};
+
+// What a runtime file tells of its menus: the flags, and which rows it holds at all.
+struct RuntimeMenus {
+    MenuFlags flags;
+    MenuFlags found;  // a row whose patterns are both missing tells nothing of its flag
+};
+
+// Reads the runtime file at `path`.
+MenuOutcome ReadRuntimeMenus(const std::string& path, RuntimeMenus& menus,
+                             FileError* error = nullptr);
+// Patches the runtime file at `path` and puts the result in its place; with a row that
+// finds neither pattern it changes nothing.
+MenuOutcome PatchRuntimeMenus(const std::string& path, const MenuFlags& flags,
+                              FileError* error = nullptr);
 
 }  // namespace qm

@@ -33,10 +33,19 @@ void PageActions::ShowChanges() {
 
 void PageActions::DetectMenus() {
     FileError failure;
-    if (!DetectMenuOptions(model_, &failure))
+    switch (DetectMenuOptions(model_, &failure)) {
+    case MenuOutcome::Done:
+        break;
+    case MenuOutcome::SpotsMissing:
+        window_.Refresh();  // the groups that were found show their state behind the box
+        boxes_.Show(kMenuSpotsMissingMessage, " Fehler", MessageIcon::Critical, MessageButtons::Ok);
+        break;
+    case MenuOutcome::Failed:
         boxes_.Show("Die Laufzeitdatei konnte nicht gelesen werden:\r\n" +
                         model_.TargetRuntimePath() + "\r\n" + failure.description,
                     " Fehler", MessageIcon::Critical, MessageButtons::Ok);
+        break;
+    }
 }
 
 void PageActions::ChooseLogo() {

@@ -28,16 +28,17 @@ MenuFlags SelectedMenuFlags(const WizardModel& wizard) {
     return flags;
 }
 
-void SelectMenuOptions(WizardModel& wizard, const MenuFlags& flags) {
+void SelectMenuOptions(WizardModel& wizard, const RuntimeMenus& menus) {
     for (const MenuOption& option : kMenuOptions)
-        wizard.SelectOption(flags.*option.flag ? option.setsFlag : option.clearsFlag);
+        if (menus.found.*option.flag)
+            wizard.SelectOption(menus.flags.*option.flag ? option.setsFlag : option.clearsFlag);
 }
 
-bool DetectMenuOptions(WizardModel& wizard, FileError* error) {
-    MenuFlags flags;
-    if (!ReadRuntimeMenus(wizard.TargetRuntimePath(), flags, error)) return false;
-    SelectMenuOptions(wizard, flags);
-    return true;
+MenuOutcome DetectMenuOptions(WizardModel& wizard, FileError* error) {
+    RuntimeMenus menus;
+    const MenuOutcome outcome = ReadRuntimeMenus(wizard.TargetRuntimePath(), menus, error);
+    if (outcome != MenuOutcome::Failed) SelectMenuOptions(wizard, menus);
+    return outcome;
 }
 
 LauncherSettings LauncherSettingsOf(const WizardModel& wizard) {

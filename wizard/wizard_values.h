@@ -15,11 +15,12 @@ namespace qm::wizard {
 
 // The flags that step 4's option buttons select.
 MenuFlags SelectedMenuFlags(const WizardModel& wizard);
-// One option per group, selected as a click would.
-void SelectMenuOptions(WizardModel& wizard, const MenuFlags& flags);
+// One option per group, selected as a click would; a group whose row the runtime does
+// not hold stays as it is.
+void SelectMenuOptions(WizardModel& wizard, const RuntimeMenus& menus);
 
 // Reads TargetRuntimePath and selects the options its menus show.
-bool DetectMenuOptions(WizardModel& wizard, FileError* error = nullptr);
+MenuOutcome DetectMenuOptions(WizardModel& wizard, FileError* error = nullptr);
 
 // What the Launcher is told: the captured flags with today's power unless Check8 says
 // no mouse, the title, the logo unless Check9 says none or no file was chosen.
@@ -40,6 +41,7 @@ public:
 
 private:
     void Started() override { wizard_.SetEnabled(Control::back, false); }
+    void Refused() override { wizard_.SetEnabled(Control::back, true); }
     void Status(const std::string& text) override { wizard_.SetStatus(text); }
     void Succeeded() override { wizard_.SetEnabled(Control::Label23, false); }
 

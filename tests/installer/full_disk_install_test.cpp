@@ -20,7 +20,9 @@ using testing::ScriptedMessageBoxes;
 using testing::SilentInstallReport;
 using testing::TempFolder;
 
-const std::string kRuntime = "MZ.." "\x74\x24\x53\x6A\x40" ".." "\x75\x0D\xBA" "..end";
+// Each row's shipped pattern once, amid other bytes.
+const std::string kRuntime = "MZ.." "\x74\x24\x53\x6A\x40" ".." "\x48\x75\x5B\x80\x7B" ".."
+                             "\x74\x75\xA1\xF0\xA9" ".." "\x75\x0D\xBA" "..end";
 const std::string kIni = "[RPG_RT]\r\nGameTitle=Demo\r\n";
 
 std::map<std::string, std::string> Snapshot(const TempFolder& folder) {

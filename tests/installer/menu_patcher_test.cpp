@@ -169,28 +169,62 @@ struct RuntimeFile {
 TEST(PatchRuntimeMenusTest, WritesTheChosenBehavioursAndTakesThemBackAgain) {
     RuntimeFile project(kShippedRuntime);
     FileError error;
-    ASSERT_TRUE(PatchRuntimeMenus(project.Path(), kAllFlags, &error)) << error.description;
+    ASSERT_EQ(PatchRuntimeMenus(project.Path(), kAllFlags, &error), MenuOutcome::Done) << error.description;
     // No line break or anything else is added: the length stays.
     EXPECT_EQ(project.Runtime(), kPatchedRuntime);
 
-    ASSERT_TRUE(PatchRuntimeMenus(project.Path(), kNoFlags, &error)) << error.description;
+    ASSERT_EQ(PatchRuntimeMenus(project.Path(), kNoFlags, &error), MenuOutcome::Done) << error.description;
     EXPECT_EQ(project.Runtime(), kShippedRuntime);
     EXPECT_EQ(project.project.Names(), std::vector<std::string>{"RPG_RT.exe"});
 }
 
-TEST(PatchRuntimeMenusTest, AnEmptyRuntimeStaysEmpty) {
-    RuntimeFile project({});
-    ASSERT_TRUE(PatchRuntimeMenus(project.Path(), kAllFlags));
-    EXPECT_TRUE(project.Runtime().empty());
-}
 
 TEST(PatchRuntimeMenusTest, AMissingRuntimeIsReportedAndNothingIsWritten) {
     TempFolder project;
     FileError error;
-    EXPECT_FALSE(PatchRuntimeMenus(project.File("RPG_RT.exe"), kAllFlags, &error));
+    EXPECT_EQ(PatchRuntimeMenus(project.File("RPG_RT.exe"), kAllFlags, &error), MenuOutcome::Failed);
     EXPECT_NE(error.code, 0);
     EXPECT_FALSE(error.description.empty());
     EXPECT_TRUE(project.Names().empty());
+}
+
+class OtherVersionTest : public ::testing::TestWithParam<OtherVersion> {};
+
+TEST_P(OtherVersionTest, ReadingTellsWhichRowsAreThere) {
+    RuntimeFile project(GetParam().runtime);
+    RuntimeMenus menus;
+    EXPECT_EQ(ReadRuntimeMenus(project.Path(), menus), MenuOutcome::SpotsMissing);
+    for (int row = 0; row < 4; ++row) {
+        EXPECT_EQ(menus.found.*kRows[row].flag, !GetParam().Lacks(row)) << row;
+        if (!GetParam().Lacks(row)) EXPECT_TRUE(menus.flags.*kRows[row].flag) << row;
+    }
+}
+
+TEST_P(OtherVersionTest, ThePatchChangesNothing) {
+    RuntimeFile project(GetParam().runtime);
+    // Every row that is there stands patched: clearing the flags would change a byte.
+    EXPECT_EQ(PatchRuntimeMenus(project.Path(), kNoFlags), MenuOutcome::SpotsMissing);
+    EXPECT_EQ(project.Runtime(), GetParam().runtime);
+    EXPECT_EQ(project.project.Names(), std::vector<std::string>{"RPG_RT.exe"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Runtimes, OtherVersionTest, ::testing::ValuesIn(kOtherVersions),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReadRuntimeMenusTest, AWholeRuntimeHoldsEveryRow) {
+    RuntimeFile project(kShippedRuntime);
+    RuntimeMenus menus;
+    EXPECT_EQ(ReadRuntimeMenus(project.Path(), menus), MenuOutcome::Done);
+    EXPECT_EQ(menus.flags, kNoFlags);
+    EXPECT_EQ(menus.found, kAllFlags);
+}
+
+TEST(HoldsEveryMenuSpotTest, NeedsOnePatternOfEveryRowInEitherState) {
+    EXPECT_TRUE(HoldsEveryMenuSpot(kShippedRuntime));
+    EXPECT_TRUE(HoldsEveryMenuSpot(kPatchedRuntime));
+    EXPECT_TRUE(HoldsEveryMenuSpot(Join({kCentredShipped, kSwapPatched, kSkipShipped, kLoadPatched})));
+    EXPECT_FALSE(HoldsEveryMenuSpot(Join({kCentredShipped, kSwapPatched, kSkipShipped, kCode})));
+    EXPECT_FALSE(HoldsEveryMenuSpot({}));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // patched, and whole runtimes made of them.
 #pragma once
 
+#include <algorithm>
 #include <initializer_list>
 
 #include "installer/menu_patcher.h"
@@ -43,5 +44,28 @@ inline const Bytes kShippedRuntime =
     Join({kCode, kCentredShipped, kCode, kSwapShipped, kSkipShipped, kCode, kLoadShipped, kCode});
 inline const Bytes kPatchedRuntime =
     Join({kCode, kCentredPatched, kCode, kSwapPatched, kSkipPatched, kCode, kLoadPatched, kCode});
+
+// Another version of the runtime: a row finds neither of its patterns (in an empty file
+// no row finds one).
+struct OtherVersion {
+    const char* name;
+    Bytes runtime;
+    int missingRow;  // -1: every row
+    bool Lacks(int row) const { return missingRow < 0 || row == missingRow; }
+};
+
+inline Bytes PatchedWithoutRow(int row) {
+    Bytes runtime = kPatchedRuntime;
+    const Bytes& pattern = *kRows[row].patched;
+    auto at = std::search(runtime.begin(), runtime.end(), pattern.begin(), pattern.end());
+    std::fill(at, at + static_cast<std::ptrdiff_t>(pattern.size()), 0x90);
+    return runtime;
+}
+
+inline const OtherVersion kOtherVersions[] = {{"NoCentredMenu", PatchedWithoutRow(0), 0},
+                                              {"NoSwap", PatchedWithoutRow(1), 1},
+                                              {"NoSkippedLogos", PatchedWithoutRow(2), 2},
+                                              {"NoLoadAsStart", PatchedWithoutRow(3), 3},
+                                              {"Empty", {}, -1}};
 
 }  // namespace qm::testing

@@ -9,6 +9,7 @@ namespace qm::testing {
 
 struct SilentInstallReport : InstallReport {
     void Started() override {}
+    void Refused() override {}
     void Status(const std::string&) override {}
     void Succeeded() override {}
 };

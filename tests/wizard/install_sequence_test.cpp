@@ -183,22 +183,28 @@ struct NoTitleCase {
 
 class NoTitleInstallTest : public ::testing::TestWithParam<NoTitleCase> {};
 
-TEST_P(NoTitleInstallTest, ChangesNothingAndAsksForTheFolderAgain) {
-    Project project(GetParam().mode, GetParam().ini);
-    project.wizard.SelectOption(Control::Option1);
+// An install refused before it changed anything: the folder as it was, one " Fehler"
+// box with `text`, no success, and the way back and a second click still open.
+void ExpectRefusedInstall(Project& project, const std::string& text) {
     const auto before = project.Snapshot();
     project.Install();
     EXPECT_EQ(project.Snapshot(), before);
     ASSERT_EQ(project.boxes.shown.size(), 1u);
-    EXPECT_EQ(project.boxes.shown[0].text,
-              "Der Spieltitel konnte nicht gelesen werden. Bitte RPG_RT.ini prüfen und den "
-              "Projektordner erneut wählen.");
+    EXPECT_EQ(project.boxes.shown[0].text, text);
     EXPECT_EQ(project.boxes.shown[0].title, " Fehler");
     EXPECT_EQ(project.boxes.shown[0].icon, MessageIcon::Critical);
     EXPECT_EQ(project.boxes.shown[0].buttons, MessageButtons::Ok);
     EXPECT_EQ(project.wizard[Control::Status].text, "");
-    EXPECT_TRUE(project.wizard[Control::back].enabled) << "the way back to step 1 stays open";
+    EXPECT_TRUE(project.wizard[Control::back].enabled) << "the way back stays open";
     EXPECT_TRUE(project.wizard[Control::Label23].enabled);
+}
+
+TEST_P(NoTitleInstallTest, ChangesNothingAndAsksForTheFolderAgain) {
+    Project project(GetParam().mode, GetParam().ini);
+    project.wizard.SelectOption(Control::Option1);
+    ExpectRefusedInstall(project,
+                         "Der Spieltitel konnte nicht gelesen werden. Bitte RPG_RT.ini prüfen und "
+                         "den Projektordner erneut wählen.");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -228,6 +234,37 @@ TEST(InstallSequenceTest, AfterTheIniIsMendedAndReadAgainTheInstallGoesThrough) 
     EXPECT_EQ(project.folder.Names(), kFreshDeployed);
     EXPECT_EQ(ParseSettingsBlock(project.Runtime("RPG_RT.exe")).ReadText("Title"), "Demo");
 }
+
+// Another version of the runtime: the centred-menu row finds neither of its patterns.
+const std::string kOtherVersion = "MZ.." ".." "\x48\x75\x5B\x80\x7B" ".." "\x74\x75\xA1\xF0\xA9"
+                                  ".." "\x75\x0D\xBA" "..end";
+
+class OtherVersionInstallTest : public ::testing::TestWithParam<wizard::InstallMode> {};
+
+TEST_P(OtherVersionInstallTest, StopsBeforeAnyChangeUntilNoMenuOptionsIsTicked) {
+    const bool fresh = GetParam() == wizard::kFreshProject;
+    const char* runtimeName = fresh ? "RPG_RT.exe" : "RPG.res";
+    Project project(GetParam());
+    project.folder.Write(runtimeName, kOtherVersion);
+    project.wizard.SelectOption(Control::Option3);  // swapped menu: a byte the patch would flip
+    ExpectRefusedInstall(project,
+                         "Die Menü-Stellen wurden in dieser Runtime nicht gefunden: die "
+                         "Menü-Optionen lassen sich nicht anwenden.");
+
+    for (int step = 6; step > 4; --step) project.wizard.Back();
+    project.wizard.SetCheck(Control::Check11, 1);
+    for (int step = 4; step < 6; ++step) project.wizard.Forward();
+    project.Install();
+    EXPECT_EQ(project.boxes.shown.back().text, "Fertig");
+    EXPECT_EQ(project.folder.Names(), kFreshDeployed);
+    EXPECT_EQ(project.folder.Read("RPG.res"), kOtherVersion);
+}
+
+INSTANTIATE_TEST_SUITE_P(Projects, OtherVersionInstallTest,
+                         ::testing::Values(wizard::kFreshProject, wizard::kPatchedProject),
+                         [](const auto& info) {
+                             return info.param == wizard::kFreshProject ? "fresh" : "patched";
+                         });
 
 TEST(InstallSequenceTest, InstallingOverAnInstallLeavesOneBlock) {
     Project project(wizard::kFreshProject);

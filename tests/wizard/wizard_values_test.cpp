@@ -58,7 +58,7 @@ TEST_P(DetectMenuOptionsTest, SelectsOneOptionPerGroupAndItsPreview) {
     WizardWithRuntime project(c.runtime);
     // Start from the opposite selection, so that each group has to change.
     Select(project.model, c.selectsSetting ? kClearingOptions : kSettingOptions);
-    ASSERT_TRUE(DetectMenuOptions(project.model));
+    ASSERT_EQ(DetectMenuOptions(project.model), MenuOutcome::Done);
     for (int group = 0; group < 4; ++group) {
         EXPECT_EQ(project.model[kSettingOptions[group]].value, c.selectsSetting ? 1 : 0) << group;
         EXPECT_EQ(project.model[kClearingOptions[group]].value, c.selectsSetting ? 0 : 1) << group;
@@ -69,14 +69,13 @@ TEST_P(DetectMenuOptionsTest, SelectsOneOptionPerGroupAndItsPreview) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, DetectMenuOptionsTest,
                          ::testing::Values(OptionsCase{"Shipped", kShippedRuntime, false},
-                                           OptionsCase{"AllPatched", kPatchedRuntime, true},
-                                           OptionsCase{"Empty", {}, true}),
+                                           OptionsCase{"AllPatched", kPatchedRuntime, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DetectMenuOptionsTest, SelectsEvenWhileNoMenuOptionsIsTicked) {
     WizardWithRuntime project(kPatchedRuntime);
     project.model.SetCheck(Control::Check11, 1);
-    ASSERT_TRUE(DetectMenuOptions(project.model));
+    ASSERT_EQ(DetectMenuOptions(project.model), MenuOutcome::Done);
     for (Control option : kSettingOptions) {
         EXPECT_EQ(project.model[option].value, 1);
         EXPECT_FALSE(project.model[option].enabled);
@@ -88,11 +87,29 @@ TEST(DetectMenuOptionsTest, AMissingRuntimeIsReportedAndSelectsNothing) {
     WizardWithRuntime project(kPatchedRuntime);
     project.model.AcceptFolder(project.project.File("elsewhere"), kFreshProject);
     FileError error;
-    EXPECT_FALSE(DetectMenuOptions(project.model, &error));
+    EXPECT_EQ(DetectMenuOptions(project.model, &error), MenuOutcome::Failed);
     EXPECT_NE(error.code, 0);
     EXPECT_FALSE(error.description.empty());
     for (Control option : kClearingOptions) EXPECT_EQ(project.model[option].value, 1);
 }
+
+// Another version of the runtime: the groups whose rows are there show them; the others
+// keep what they showed, and detection says so.
+class OtherVersionDetectionTest : public ::testing::TestWithParam<OtherVersion> {};
+
+TEST_P(OtherVersionDetectionTest, LeavesTheMissingGroupAsItIs) {
+    WizardWithRuntime project(GetParam().runtime);
+    EXPECT_EQ(DetectMenuOptions(project.model), MenuOutcome::SpotsMissing);
+    for (int group = 0; group < 4; ++group) {
+        // Found rows stand patched; a missing one keeps its initial selection.
+        const bool missing = GetParam().Lacks(group);
+        EXPECT_EQ(project.model[kSettingOptions[group]].value, missing ? 0 : 1) << group;
+        EXPECT_EQ(project.model[kClearingOptions[group]].value, missing ? 1 : 0) << group;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Runtimes, OtherVersionDetectionTest, ::testing::ValuesIn(kOtherVersions),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SelectedMenuFlagsTest, ReadsTheSettingOptionOfEachGroup) {
     WizardModel model;
@@ -310,7 +327,7 @@ TEST(HeldRuntimeTest, DetectionOfALockedRuntimeFailsAndSelectsNothing) {
     ASSERT_TRUE(lock.valid());
     runtime.model.SelectOption(Control::Option1);
     FileError error;
-    EXPECT_FALSE(DetectMenuOptions(runtime.model, &error));
+    EXPECT_EQ(DetectMenuOptions(runtime.model, &error), MenuOutcome::Failed);
     EXPECT_EQ(error.code, static_cast<int>(ERROR_SHARING_VIOLATION));
     EXPECT_EQ(runtime.model[Control::Option1].value, 1);
 }

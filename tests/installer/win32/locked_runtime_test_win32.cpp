@@ -8,14 +8,14 @@
 #include "platform/handle_win32.h"
 #include "platform/text_win32.h"
 #include "platform/windows.h"
+#include "tests/support/menu_runtimes.h"
 #include "tests/support/temp_folder.h"
 
 namespace qm {
 namespace {
 
+using testing::kShippedRuntime;
 using testing::TempFolder;
-
-const std::string kShippedRuntime("\x55\x74\x24\x53\x6A\x40\xC3", 7);
 
 UniqueHandle MarkReadOnly(const std::string& path) {
     EXPECT_TRUE(SetFileAttributesW(Widen(path).c_str(), FILE_ATTRIBUTE_READONLY));
@@ -40,7 +40,7 @@ struct HeldCase {
 // A fresh project whose runtime is held while the test runs.
 struct HeldRuntime {
     explicit HeldRuntime(const HeldCase& held) {
-        project.Write("RPG_RT.exe", kShippedRuntime);
+        project.WriteBytes("RPG_RT.exe", kShippedRuntime);
         handle = held.hold(project.File("RPG_RT.exe"));
     }
     TempFolder project;
@@ -52,11 +52,13 @@ class HeldRuntimeTest : public ::testing::TestWithParam<HeldCase> {};
 TEST_P(HeldRuntimeTest, PatchFailsWithTheErrorAndLeavesTheRuntimeWhole) {
     HeldRuntime runtime(GetParam());
     FileError error;
-    EXPECT_FALSE(PatchRuntimeMenus(runtime.project.File("RPG_RT.exe"), {.centeredMenu = true}, &error));
+    EXPECT_EQ(PatchRuntimeMenus(runtime.project.File("RPG_RT.exe"), {.centeredMenu = true}, &error),
+              MenuOutcome::Failed);
     EXPECT_EQ(error.code, static_cast<int>(GetParam().error)) << error.description;
     EXPECT_FALSE(error.description.empty());
     runtime.handle.reset();
-    EXPECT_EQ(runtime.project.Read("RPG_RT.exe"), kShippedRuntime);
+    const std::string held = runtime.project.Read("RPG_RT.exe");
+    EXPECT_EQ(Bytes(held.begin(), held.end()), kShippedRuntime);
     EXPECT_EQ(runtime.project.Names(), std::vector<std::string>{"RPG_RT.exe"});
 }
 

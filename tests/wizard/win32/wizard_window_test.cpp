@@ -509,6 +509,66 @@ TEST_F(WizardWindowTest, AFailedTitleReadLetsStepTwoOpenButRefusesTheInstall) {
     CloseWizard();
 }
 
+// Another version of the runtime, holding none of the menu patterns: detection and the
+// install both say so and change nothing; with "Nessuna opzione Menù" the install goes on.
+TEST_F(WizardWindowTest, AnotherRuntimeVersionIsRefusedTheMenuOptionsOnly) {
+    DefaultProject project({"RPG_RT.exe", "RPG_RT.ini"});
+    const std::wstring refusal =
+        L"Die Menü-Stellen wurden in dieser Runtime nicht gefunden: die Menü-Optionen lassen "
+        L"sich nicht anwenden.";
+    auto expectRefusal = [&](const char* where) {
+        SCOPED_TRACE(where);
+        HWND box = testing::WaitForMessageBox(L" Fehler");
+        ASSERT_TRUE(box) << "no error box; windows: " << VisibleWindows();
+        EXPECT_EQ(testing::MessageBoxText(box), refusal);
+        EXPECT_TRUE(GetDlgItem(box, IDOK));
+        EXPECT_FALSE(GetDlgItem(box, IDCANCEL));
+        EXPECT_TRUE(testing::Answer(box, IDOK));
+    };
+    StartWizard();
+    AcceptTheDefaultProject();
+    for (wizard::Control page : {Control::Frame2, Control::Frame3, Control::Frame4}) {
+        Click(Control::forw);
+        ASSERT_TRUE(ShowsPage(page)) << NameOf(page);
+    }
+    Click(Control::Option1);
+    ASSERT_TRUE(WaitUntil([&] { return Checked(Control::Option1); }));
+    Click(Control::Label15);
+    expectRefusal("detection");
+    EXPECT_TRUE(Checked(Control::Option1)) << "a group that was not found stays as it is";
+    EXPECT_TRUE(Enabled(Control::Label15));
+
+    for (wizard::Control page : {Control::Frame9, Control::Frame10}) {
+        Click(Control::forw);
+        ASSERT_TRUE(ShowsPage(page)) << NameOf(page);
+    }
+    Click(Control::Label23);
+    expectRefusal("install");
+    EXPECT_TRUE(Enabled(Control::Label23));
+    EXPECT_EQ(TextOf(Control(Control::Status)), L"");
+    EXPECT_EQ(std::filesystem::file_size(project.fs() / "RPG_RT.exe"), 7u) << "the runtime stays";
+    EXPECT_FALSE(std::filesystem::exists(project.fs() / "RPG.res"));
+
+    ASSERT_TRUE(WaitUntil([&] { return Enabled(Control::back); }));
+    Click(Control::back);
+    ASSERT_TRUE(ShowsPage(Control::Frame9));
+    Click(Control::back);
+    ASSERT_TRUE(ShowsPage(Control::Frame4));
+    Click(Control::Check11);
+    ASSERT_TRUE(WaitUntil([&] { return Checked(Control::Check11); }));
+    for (wizard::Control page : {Control::Frame9, Control::Frame10}) {
+        Click(Control::forw);
+        ASSERT_TRUE(ShowsPage(page)) << NameOf(page);
+    }
+    Click(Control::Label23);
+    HWND done = testing::WaitForMessageBox(L"Q-K");
+    ASSERT_TRUE(done) << "no box Q-K; windows: " << VisibleWindows();
+    EXPECT_EQ(testing::MessageBoxText(done), L"Fertig");
+    EXPECT_TRUE(testing::Answer(done, IDOK));
+    EXPECT_EQ(std::filesystem::file_size(project.fs() / "RPG.res"), 7u) << "moved aside unchanged";
+    CloseWizard();
+}
+
 // The logo file dialog: its name box takes a full file name, OK opens it.
 constexpr int kFileNameBox = 0x47C;
 
