@@ -1,56 +1,25 @@
 #include "installer/property_bag.h"
 
 #include <algorithm>
-#include <array>
 #include <string_view>
 
 #include "installer/byte_stream.h"
+#include "installer/property_bag_form.h"
+#include "logo/picture_packing.h"
 
-// The byte form, little-endian throughout:
-//   "QMPB", version (u16), entry count (u32), the entries, CRC-32 of all before it (u32)
-//   entry:   key length (u32), key bytes, kind (u8), value
-//   text:    length (u32), the bytes as they are
-//   integer: i16
-//   picture: width (u32), height (u32), width * height * 4 bytes of RGBA
 namespace qm {
 namespace {
 
-constexpr std::array<std::uint8_t, 4> kMagic = {'Q', 'M', 'P', 'B'};
-constexpr std::uint16_t kVersion = 1;
-constexpr std::size_t kChecksumSize = 4;
+using namespace bag_form;
+
+// R, G, B and A, as version 1 stored them.
 constexpr std::size_t kBytesPerPixel = 4;
-
-// The kind byte is the value's index in PropertyBag::Value, plus one.
-enum class Kind : std::uint8_t { Text = 1, Integer = 2, Picture = 3 };
-
-std::span<const std::uint8_t> BytesOf(const std::string& text) {
-    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
-
-void AppendText(Bytes& out, const std::string& text) {
-    AppendLittleEndian(out, static_cast<std::uint32_t>(text.size()));
-    AppendBytes(out, BytesOf(text));
-}
-
-void AppendValue(Bytes& out, const PropertyBag::Value& value) {
-    out.push_back(static_cast<std::uint8_t>(value.index() + 1));
-    if (const auto* text = std::get_if<std::string>(&value)) {
-        AppendText(out, *text);
-    } else if (const auto* integer = std::get_if<std::int16_t>(&value)) {
-        AppendLittleEndian(out, *integer);
-    } else {
-        const Picture& picture = std::get<Picture>(value);
-        AppendLittleEndian(out, static_cast<std::uint32_t>(picture.width));
-        AppendLittleEndian(out, static_cast<std::uint32_t>(picture.height));
-        AppendBytes(out, picture.rgba);
-    }
-}
 
 std::span<const std::uint8_t> ReadRun(ByteReader& reader) {
     return reader.Take(reader.Read<std::uint32_t>());
 }
 
-std::optional<Picture> ReadPictureValue(ByteReader& reader) {
+std::optional<Picture> ReadUnpackedPicture(ByteReader& reader) {
     const std::uint32_t width = reader.Read<std::uint32_t>();
     const std::uint32_t height = reader.Read<std::uint32_t>();
     // Checked before the size is computed, so the product cannot overflow.
@@ -63,7 +32,14 @@ std::optional<Picture> ReadPictureValue(ByteReader& reader) {
                    std::vector<std::uint8_t>(pixels.begin(), pixels.end())};
 }
 
-std::optional<PropertyBag::Value> ReadValue(ByteReader& reader) {
+std::optional<Picture> ReadPicture(ByteReader& reader, std::uint16_t version) {
+    if (version == kUnpackedPictures) return ReadUnpackedPicture(reader);
+    const std::span<const std::uint8_t> packed = ReadRun(reader);
+    if (!reader.ok()) return std::nullopt;
+    return UnpackPicture(packed);
+}
+
+std::optional<PropertyBag::Value> ReadValue(ByteReader& reader, std::uint16_t version) {
     switch (static_cast<Kind>(reader.Read<std::uint8_t>())) {
         case Kind::Text: {
             const std::span<const std::uint8_t> text = ReadRun(reader);
@@ -76,7 +52,7 @@ std::optional<PropertyBag::Value> ReadValue(ByteReader& reader) {
             return integer;
         }
         case Kind::Picture:
-            return ReadPictureValue(reader);
+            return ReadPicture(reader, version);
     }
     return std::nullopt;
 }
@@ -121,19 +97,6 @@ const Picture* PropertyBag::ReadPicture(const std::string& key) const {
     return value ? std::get_if<Picture>(value) : nullptr;
 }
 
-Bytes PropertyBag::Serialize() const {
-    Bytes out;
-    AppendBytes(out, kMagic);
-    AppendLittleEndian(out, kVersion);
-    AppendLittleEndian(out, static_cast<std::uint32_t>(entries_.size()));
-    for (const auto& [key, value] : entries_) {
-        AppendText(out, key);
-        AppendValue(out, value);
-    }
-    AppendLittleEndian(out, Crc32(out));
-    return out;
-}
-
 std::optional<PropertyBag> PropertyBag::Deserialize(std::span<const std::uint8_t> content) {
     if (content.size() < kChecksumSize) return std::nullopt;
     const std::span<const std::uint8_t> body = content.first(content.size() - kChecksumSize);
@@ -145,7 +108,7 @@ std::optional<PropertyBag> PropertyBag::Deserialize(std::span<const std::uint8_t
     const auto version = reader.Read<std::uint16_t>();
     const auto count = reader.Read<std::uint32_t>();
     if (!reader.ok() || !std::equal(magic.begin(), magic.end(), kMagic.begin()) ||
-        version != kVersion)
+        (version != kVersion && version != kUnpackedPictures))
         return std::nullopt;
 
     PropertyBag bag;
@@ -154,7 +117,7 @@ std::optional<PropertyBag> PropertyBag::Deserialize(std::span<const std::uint8_t
     // entry that is not there.
     for (std::uint32_t i = 0; i < count; ++i) {
         const std::span<const std::uint8_t> key = ReadRun(reader);
-        std::optional<Value> value = ReadValue(reader);
+        std::optional<Value> value = ReadValue(reader, version);
         if (!reader.ok() || !value) return std::nullopt;
         keys.emplace_back(reinterpret_cast<const char*>(key.data()), key.size());
         bag.entries_.emplace_back(std::string(keys.back()), std::move(*value));

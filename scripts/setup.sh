@@ -9,7 +9,7 @@ packages=(
   g++-mingw-w64-i686-posix
   wine wine32:i386
   xvfb xdotool imagemagick x11-utils
-  libstb-dev
+  libstb-dev zlib1g-dev libz-mingw-w64-dev
   clang libclang-rt-14-dev
   libxml2-utils
 )

@@ -26,3 +26,18 @@ convert -size 48x24 gradient:'#2040A0-#F0C030' -fill white -draw 'circle 12,12 1
 convert "$work_rle8" -type Palette -compress RLE BMP3:logo_rle8.bmp
 convert "$work_rle8" -strip -define png:exclude-chunks=date,time logo_rle8.png
 rm -f "$work_rle8"
+
+# Logos of a realistic size, for the size of the stored logo beside a PNG: a photo-like
+# JPEG, and a flat-colour logo with smoothed edges as PNG (354 colours) and as GIF (64).
+convert -size 320x200 -seed 4 plasma:'#6a8caf-#e8c27a' -blur 0x1.2 -strip -quality 88 \
+  logo_photo.jpg
+convert -size 400x150 xc:'#1F2A44' -fill '#F2B134' -draw 'roundrectangle 20,20 130,130 18,18' \
+  -fill white -font DejaVu-Sans-Bold -pointsize 44 -annotate +150+92 'Quillmark' \
+  -fill '#3B5BA9' -draw 'circle 75,75 75,40' -fill '#9DB9F2' -draw 'rectangle 150,105 380,112' \
+  -strip -define png:exclude-chunks=date,time logo_flat.png
+convert logo_flat.png +dither -colors 64 -strip logo_flat.gif
+# The flat logo's shapes and lettering on a transparent ground, as PNG with alpha.
+convert -size 400x150 xc:none -fill '#F2B134' -draw 'roundrectangle 20,20 130,130 18,18' \
+  -fill '#1F2A44' -font DejaVu-Sans-Bold -pointsize 44 -annotate +150+92 'Quillmark' \
+  -fill '#3B5BA9' -draw 'circle 75,75 75,40' -fill '#9DB9F2' -draw 'rectangle 150,105 380,112' \
+  -strip -define png:exclude-chunks=date,time logo_flat_alpha.png

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "installer/byte_stream.h"
+#include "logo/picture_packing.h"
 
 namespace qm {
 namespace {
@@ -129,20 +130,38 @@ constexpr std::uint8_t kText = 1;
 constexpr std::uint8_t kInteger = 2;
 constexpr std::uint8_t kPicture = 3;
 
+constexpr std::uint16_t kUnpackedPictures = 1;
+constexpr std::uint16_t kPackedPictures = 2;
+
 TEST(PropertyBagTest, TheHandWrittenFormIsTheSerializedOne) {
     PropertyBag bag;
     bag.Write("Title", std::string("Demo"));
     bag.Write("Picture", std::int16_t{1});
     bag.Write("Image", Picture{1, 1, {1, 2, 3, 4}});
-    const Bytes raw = RawBag(3)
-                          .Run("Title").Kind(kText).Run("Demo")
-                          .Run("Picture").Kind(kInteger).Integer(1)
-                          .Run("Image").Kind(kPicture).PictureOf(1, 1, 0)
-                          .bytes;
-    Bytes expected = raw;
-    expected.insert(expected.end(), {1, 2, 3, 4});
-    AppendLittleEndian(expected, Crc32(expected));
+    const Bytes packed = PackPicture(Picture{1, 1, {1, 2, 3, 4}});
+    const Bytes expected = RawBag(3, kPackedPictures)
+                               .Run("Title").Kind(kText).Run("Demo")
+                               .Run("Picture").Kind(kInteger).Integer(1)
+                               .Run("Image").Kind(kPicture).Run(std::string(packed.begin(), packed.end()))
+                               .Sealed();
     EXPECT_EQ(bag.Serialize(), expected);
+}
+
+// Bags of earlier wizards stored pictures unpacked, with the version that says so.
+TEST(PropertyBagTest, AnEarlierBagWithAnUnpackedPictureStillRestores) {
+    Bytes raw = RawBag(3, kUnpackedPictures)
+                    .Run("Title").Kind(kText).Run("Demo")
+                    .Run("Picture").Kind(kInteger).Integer(1)
+                    .Run("Image").Kind(kPicture).PictureOf(2, 1, 0)
+                    .bytes;
+    raw.insert(raw.end(), {1, 2, 3, 4, 5, 6, 7, 8});
+    AppendLittleEndian(raw, Crc32(raw));
+    const std::optional<PropertyBag> restored = PropertyBag::Deserialize(raw);
+    ASSERT_TRUE(restored.has_value());
+    EXPECT_EQ(restored->ReadText("Title"), "Demo");
+    EXPECT_EQ(restored->ReadInteger("Picture"), std::int16_t{1});
+    ASSERT_NE(restored->ReadPicture("Image"), nullptr);
+    EXPECT_EQ(*restored->ReadPicture("Image"), (Picture{2, 1, {1, 2, 3, 4, 5, 6, 7, 8}}));
 }
 
 struct MalformedCase {
@@ -163,7 +182,8 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"ChecksumOnly", [] { return Bytes{0, 0, 0, 0}; }},
         MalformedCase{"HeaderCutShort", [] { Bytes b{'Q', 'M', 'P', 'B', 1}; AppendLittleEndian(b, Crc32(b)); return b; }},
         MalformedCase{"OtherMagic", [] { return RawBag(0, 1, {'Q', 'M', 'P', 'X'}).Sealed(); }},
-        MalformedCase{"LaterVersion", [] { return RawBag(0, 2).Sealed(); }},
+        MalformedCase{"LaterVersion", [] { return RawBag(0, 3).Sealed(); }},
+        MalformedCase{"VersionZero", [] { return RawBag(0, 0).Sealed(); }},
         MalformedCase{"UnknownKind", [] { return RawBag(1).Run("Title").Kind(4).Run("Demo").Sealed(); }},
         MalformedCase{"KindZero", [] { return RawBag(1).Run("Title").Kind(0).Run("Demo").Sealed(); }},
         MalformedCase{"KeyLongerThanTheRest", [] { return RawBag(1).Run("Title", 0xFFFFFFFF).Sealed(); }},
@@ -172,6 +192,14 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"PictureWiderThanAllowed", [] { return RawBag(1).Run("Image").Kind(kPicture).PictureOf(kMaxPictureSide + 1, 1, (kMaxPictureSide + 1) * 4).Sealed(); }},
         MalformedCase{"PictureClaimingHugeSides", [] { return RawBag(1).Run("Image").Kind(kPicture).PictureOf(0xFFFFFFFF, 0xFFFFFFFF, 16).Sealed(); }},
         MalformedCase{"PixelsMissing", [] { return RawBag(1).Run("Image").Kind(kPicture).PictureOf(2, 2, 15).Sealed(); }},
+        MalformedCase{"PackedPictureLongerThanTheRest", [] { return RawBag(1, kPackedPictures).Run("Image").Kind(kPicture).Run("", 40).Sealed(); }},
+        MalformedCase{"PackedPictureThatDoesNotUnpack", [] {
+            Bytes packed = PackPicture(Picture{2, 1, {1, 2, 3, 4, 5, 6, 7, 8}});
+            packed[4] = 2;  // a height of two rows where one is stored
+            return RawBag(1, kPackedPictures).Run("Image").Kind(kPicture).Run(std::string(packed.begin(), packed.end())).Sealed();
+        }},
+        // A version 1 picture read as a packed one: its width is taken as the length.
+        MalformedCase{"UnpackedPictureUnderThePackedVersion", [] { return RawBag(1, kPackedPictures).Run("Image").Kind(kPicture).PictureOf(1, 1, 4).Sealed(); }},
         MalformedCase{"MoreEntriesCountedThanThere", [] { return RawBag(2).Run("Title").Kind(kText).Run("Demo").Sealed(); }},
         MalformedCase{"HugeEntryCount", [] { return RawBag(0xFFFFFFFF).Run("Title").Kind(kText).Run("Demo").Sealed(); }},
         MalformedCase{"BytesAfterTheLastEntry", [] { return RawBag(1).Run("Title").Kind(kText).Run("Demo").Kind(kText).Sealed(); }},

@@ -1,0 +1,136 @@
+#include "logo/picture_packing.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <functional>
+
+#include "installer/byte_stream.h"
+
+namespace qm {
+namespace {
+
+// A picture whose pixel (x, y) is colour(x, y), as R G B A.
+Picture Drawn(int width, int height, const std::function<std::uint32_t(int x, int y)>& colour) {
+    Picture picture{width, height, {}};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            AppendLittleEndian(picture.rgba, colour(x, y));
+    return picture;
+}
+
+constexpr std::uint32_t Rgba(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a = 0xFF) {
+    return r | g << 8 | b << 16 | std::uint32_t{a} << 24;
+}
+
+// `colours` colours, in a pattern that every row filter changes.
+std::function<std::uint32_t(int, int)> Palette(int colours, std::uint8_t alpha = 0xFF) {
+    return [=](int x, int y) {
+        const int i = (x * 7 + y * 3 + x * y) % colours;
+        return Rgba(static_cast<std::uint8_t>(i * 37), static_cast<std::uint8_t>(255 - i),
+                    static_cast<std::uint8_t>(i * i), i == 0 ? alpha : 0xFF);
+    };
+}
+
+std::uint32_t Smooth(int x, int y) {
+    return Rgba(static_cast<std::uint8_t>(x * 3 + y), static_cast<std::uint8_t>(y * 5 + x * x),
+                static_cast<std::uint8_t>(x ^ y));
+}
+
+struct RoundTripCase {
+    const char* name;
+    std::function<Picture()> picture;
+};
+
+class PicturePackingTest : public ::testing::TestWithParam<RoundTripCase> {};
+
+TEST_P(PicturePackingTest, UnpacksToTheSamePixelsAndSize) {
+    const Picture picture = GetParam().picture();
+    const std::optional<Picture> unpacked = UnpackPicture(PackPicture(picture));
+    ASSERT_TRUE(unpacked.has_value());
+    EXPECT_EQ(unpacked->width, picture.width);
+    EXPECT_EQ(unpacked->height, picture.height);
+    EXPECT_TRUE(unpacked->rgba == picture.rgba) << "the pixels differ";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, PicturePackingTest,
+    ::testing::Values(
+        RoundTripCase{"Empty", [] { return Picture{}; }},
+        RoundTripCase{"OnePixel", [] { return Drawn(1, 1, Palette(1)); }},
+        // Palettes whose indices take 1, 2, 4 and 8 bits, on odd widths that end rows
+        // inside a byte.
+        RoundTripCase{"TwoColours", [] { return Drawn(13, 5, Palette(2)); }},
+        RoundTripCase{"FourColours", [] { return Drawn(11, 6, Palette(4)); }},
+        RoundTripCase{"SixteenColours", [] { return Drawn(9, 7, Palette(16)); }},
+        RoundTripCase{"SeventeenColours", [] { return Drawn(31, 9, Palette(17)); }},
+        RoundTripCase{"TwoHundredFiftySixColours", [] { return Drawn(64, 64, Palette(256)); }},
+        RoundTripCase{"TwoHundredFiftySevenColours", [] { return Drawn(64, 64, Palette(257)); }},
+        RoundTripCase{"PaletteWithATransparentColour", [] { return Drawn(10, 10, Palette(5, 0)); }},
+        RoundTripCase{"Grey", [] { return Drawn(40, 30, [](int x, int y) { auto v = static_cast<std::uint8_t>(x * 6 + y); return Rgba(v, v, v); }); }},
+        RoundTripCase{"GreyWithAlpha", [] { return Drawn(40, 30, [](int x, int y) { auto v = static_cast<std::uint8_t>(x * 6 + y); return Rgba(v, v, v, static_cast<std::uint8_t>(y * 8)); }); }},
+        RoundTripCase{"Rgb", [] { return Drawn(50, 40, Smooth); }},
+        RoundTripCase{"RgbaHalfTransparent", [] { return Drawn(50, 40, [](int x, int y) { return (Smooth(x, y) & 0xFFFFFF) | std::uint32_t(x * 5) << 24; }); }},
+        RoundTripCase{"WidestAllowed", [] { return Drawn(kMaxPictureSide, 1, Smooth); }},
+        RoundTripCase{"TallestAllowed", [] { return Drawn(1, kMaxPictureSide, Smooth); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A packed picture written by hand: the header, then `rows` (filter bytes included) as a
+// zlib stream.
+Bytes HandPacked(std::uint32_t width, std::uint32_t height, std::uint8_t form, Bytes palette,
+                 const Bytes& rows) {
+    Bytes out;
+    AppendLittleEndian(out, width);
+    AppendLittleEndian(out, height);
+    out.push_back(form);
+    AppendBytes(out, palette);
+    if (rows.empty()) return out;
+    uLongf size = compressBound(static_cast<uLong>(rows.size()));
+    Bytes stream(size);
+    EXPECT_EQ(compress(stream.data(), &size, rows.data(), static_cast<uLong>(rows.size())), Z_OK);
+    stream.resize(size);
+    AppendBytes(out, stream);
+    return out;
+}
+
+constexpr std::uint8_t kPalette = 0, kRgb = 3, kRgba = 4;
+// Three colours: indices take two bits, so index 3 names none.
+const Bytes kThreeColours = {2, 0xFF, 0, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0, 0xFF, 0xFF};
+
+Bytes WithoutLast(Bytes bytes, std::size_t count) {
+    bytes.resize(bytes.size() - count);
+    return bytes;
+}
+
+struct DamagedCase {
+    const char* name;
+    std::function<Bytes()> packed;
+};
+
+class DamagedPackingTest : public ::testing::TestWithParam<DamagedCase> {};
+
+TEST_P(DamagedPackingTest, DoesNotUnpack) {
+    EXPECT_FALSE(UnpackPicture(GetParam().packed()).has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BadInput, DamagedPackingTest,
+    ::testing::Values(
+        DamagedCase{"Nothing", [] { return Bytes{}; }},
+        DamagedCase{"HeaderCutShort", [] { return WithoutLast(HandPacked(1, 1, kRgb, {}, {}), 1); }},
+        DamagedCase{"WiderThanAllowed", [] { return HandPacked(kMaxPictureSide + 1, 1, kRgb, {}, Bytes(1 + 3 * (kMaxPictureSide + 1), 0)); }},
+        DamagedCase{"TallerThanAllowed", [] { return HandPacked(1, kMaxPictureSide + 1, kRgb, {}, Bytes(4 * (kMaxPictureSide + 1), 0)); }},
+        DamagedCase{"HugeSidesClaimedByAFewBytes", [] { return HandPacked(0xFFFFFFFF, 0xFFFFFFFF, kRgba, {}, {0, 1, 2, 3, 4}); }},
+        DamagedCase{"UnknownForm", [] { return HandPacked(1, 1, 5, {}, {0, 1, 2, 3, 4}); }},
+        DamagedCase{"PaletteCutShort", [] { return HandPacked(1, 1, kPalette, WithoutLast(kThreeColours, 1), {}); }},
+        DamagedCase{"IndexPastThePalette", [] { return HandPacked(1, 1, kPalette, kThreeColours, {0, 0xC0}); }},
+        DamagedCase{"FilterThatIsNone", [] { return HandPacked(1, 1, kRgb, {}, {5, 1, 2, 3}); }},
+        DamagedCase{"RowsMissing", [] { return HandPacked(1, 2, kRgb, {}, {0, 1, 2, 3}); }},
+        DamagedCase{"RowsLeftOver", [] { return HandPacked(1, 1, kRgb, {}, {0, 1, 2, 3, 0, 1, 2, 3}); }},
+        DamagedCase{"StreamCutShort", [] { return WithoutLast(PackPicture(Drawn(50, 40, Smooth)), 8); }},
+        DamagedCase{"NoStream", [] { return HandPacked(2, 2, kRgb, {}, {}); }},
+        DamagedCase{"BytesAfterAnEmptyPicture", [] { Bytes b = HandPacked(0, 0, kRgb, {}, {}); b.push_back(0); return b; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace qm
