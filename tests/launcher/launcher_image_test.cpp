@@ -67,6 +67,14 @@ TEST(LauncherImageTest, HoldsNoSettingsUntilABlockIsAppended) {
     EXPECT_EQ(read.ReadText("Title"), "Demo");
 }
 
+// The Launcher only reads bags: the writer's picture packer, and zlib's deflate behind it,
+// stay in the wizard. zlib's deflate carries its banner wherever it is linked.
+TEST(LauncherImageTest, CarriesNoDeflate) {
+    const Bytes image = LauncherImage();
+    const std::string banner = " deflate ";
+    EXPECT_EQ(std::search(image.begin(), image.end(), banner.begin(), banner.end()), image.end());
+}
+
 #ifdef _WIN32
 // What the wizard links to carry the image: resource type CUSTOM, id 101.
 TEST(LauncherImageTest, ResourceHoldsTheImageByteForByte) {

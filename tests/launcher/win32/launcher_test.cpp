@@ -276,6 +276,89 @@ TEST_P(LauncherLogoTest, ShowsTheLogoInItsSizeThenTheGame) {
 INSTANTIATE_TEST_SUITE_P(Frames, LauncherLogoTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Framed" : "Plain"; });
 
+// The screen's pixels in `area`, each as 0xRRGGBB.
+std::vector<std::uint32_t> ScreenPixels(const RECT& area) {
+    const int width = area.right - area.left, height = area.bottom - area.top;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;  // top-down rows
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    const HDC screen = GetDC(nullptr);
+    const HDC memory = CreateCompatibleDC(screen);
+    void* bits = nullptr;
+    const HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    std::vector<std::uint32_t> pixels;
+    if (bitmap) {
+        const HGDIOBJ previous = SelectObject(memory, bitmap);
+        BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
+        GdiFlush();
+        const auto* first = static_cast<const std::uint32_t*>(bits);
+        for (const auto* p = first; p != first + std::size_t(width) * height; ++p)
+            pixels.push_back(*p & 0xFFFFFF);
+        SelectObject(memory, previous);
+        DeleteObject(bitmap);
+    }
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+std::vector<std::uint32_t> OpaquePixels(const Picture& picture) {
+    std::vector<std::uint32_t> pixels;
+    for (std::size_t i = 0; i < picture.rgba.size(); i += 4)
+        pixels.push_back(std::uint32_t{picture.rgba[i]} << 16 | picture.rgba[i + 1] << 8 |
+                         picture.rgba[i + 2]);
+    return pixels;
+}
+
+// A logo file as the wizard loads it, carried in the block in its packed form: the
+// Launcher shows every pixel as it was loaded.
+class LauncherPackedLogoTest : public LauncherTest,
+                               public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(LauncherPackedLogoTest, ShowsEveryPixelAsLoaded) {
+    Picture logo;
+    ASSERT_TRUE(LoadPictureFile(WindowsPath(std::string(QM_TEST_DATA) + "/" + GetParam()), logo));
+    PropertyBag bag;
+    bag.Write("Title", std::string(kTitle));
+    bag.Write("Picture", std::int16_t{0});
+    bag.Write("Image", logo);
+    Install(&bag);
+    StartLauncher();
+
+    HWND window = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (window = VisibleWindowOf(launcher_.id())) != nullptr; },
+                          kWindowWait));
+    RECT place{};
+    GetWindowRect(window, &place);
+    const RECT picture{place.left, place.top, place.left + logo.width, place.top + logo.height};
+    const std::vector<std::uint32_t> expected = OpaquePixels(logo);
+    std::vector<std::uint32_t> shown;
+    // The window may show before it has painted: look again until the logo's time is up.
+    WaitUntil([&] { return (shown = ScreenPixels(picture)) == expected; }, 800);
+    ASSERT_EQ(shown.size(), expected.size());
+    std::size_t differing = 0, first = expected.size();
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        if (shown[i] == expected[i]) continue;
+        if (differing++ == 0) first = i;
+    }
+    EXPECT_EQ(differing, 0u) << "first at x " << first % logo.width << ", y " << first / logo.width;
+
+    WaitForGame();
+    EndGame();
+}
+
+INSTANTIATE_TEST_SUITE_P(Logos, LauncherPackedLogoTest,
+                         ::testing::Values("logo_photo.jpg", "logo_flat.gif"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), '.', '_');
+                             return name;
+                         });
+
 TEST_F(LauncherTest, MouseMotionBecomesArrowKeys) {
     PropertyBag bag;
     bag.Write("Maus", std::string("0011116"));  // motion only: a stray click sends nothing
