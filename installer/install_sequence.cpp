@@ -1,6 +1,8 @@
 #include "installer/install_sequence.h"
 
-#include "platform/move_journal.h"
+#include "installer/launcher_deployment.h"
+#include "platform/staged_files.h"
+#include "platform/undo_journal.h"
 
 namespace qm {
 namespace {
@@ -9,22 +11,18 @@ constexpr const char* kNoTitleMessage =
     "Der Spieltitel konnte nicht gelesen werden. Bitte RPG_RT.ini prüfen und den "
     "Projektordner erneut wählen.";
 
-std::string NotMovedMessage(const char* name, const FileError& failure) {
-    return std::string("Die Datei ") + name +
-           " konnte nicht verschoben werden. Das Projekt bleibt unverändert.\r\n" +
-           failure.description;
-}
-
 }  // namespace
 
-bool Aus_Resource_Speichern(const ResourceReader& resources, int Res_ID,
-                            const std::string& Save_File, FileError* error) {
-    Bytes image;
-    if (!resources(Res_ID, image)) {
+bool Aus_Resource_Speichern(FileLayer& files, const ResourceReader& resources, int Res_ID,
+                            const PropertyBag& bag, const std::string& Save_File,
+                            FileError* error) {
+    Bytes launcher;
+    if (!resources(Res_ID, launcher)) {
         if (error) *error = {0, "Die Launcher-Ressource fehlt im Programm."};
         return false;
     }
-    return CreateNewFile(Save_File, image, error);
+    AppendSettingsBlock(launcher, bag);
+    return WriteStaged(files, Save_File, launcher, error);
 }
 
 void InstallSequence::Run(const InstallRequest& request) {
@@ -42,32 +40,34 @@ bool InstallSequence::Sequence(const InstallRequest& request) {
         return false;
     }
     report_.Started();
-    const std::string& runtime = request.runtimePath;
-    Bytes unpatched;
-    const bool patching = request.menus.has_value();
-    if (patching) {
-        ReadWholeFile(runtime, unpatched);
+    Bytes runtime;
+    if (request.menus) {
         FileError failure;
-        const MenuOutcome patched = PatchRuntimeMenus(runtime, *request.menus, &failure);
-        if (patched == MenuOutcome::SpotsMissing) {
-            // Nothing changed: the user may go back and tick "Nessuna opzione Menù".
+        if (!files_.Read(request.runtimePath, runtime, &failure)) {
+            ReportRuntimeError(failure);
+            return false;
+        }
+        // A runtime of another version would be installed without the behaviours asked
+        // for. Nothing has changed: the user may go back and tick "Nessuna opzione Menù".
+        if (!HoldsEveryMenuSpot(runtime)) {
             report_.Refused();
             boxes_.Show(kMenuSpotsMissingMessage, " Fehler", MessageIcon::Critical,
                         MessageButtons::Ok);
             return false;
         }
-        if (patched == MenuOutcome::Failed) {
-            boxes_.Show("Fehler: " + std::to_string(failure.code) + "\r\n" + failure.description,
-                        " Fehler", MessageIcon::Critical, MessageButtons::Ok);
+        PatchMenus(runtime, *request.menus);
+        // With a Launcher to come the new bytes go to RPG.res as part of its steps;
+        // otherwise the runtime gets them where it stands.
+        if (!request.launcher &&
+            !ReplaceStaged(files_, request.runtimePath, runtime, &failure)) {
+            ReportRuntimeError(failure);
             return false;
         }
     }
     pump_();
-    if (request.launcher && !rename(request, *request.launcher)) {
-        // The folder goes back to how it was before the click, menu bytes included.
-        if (patching) ReplaceFileContent(runtime, unpatched);
+    if (request.launcher &&
+        !rename(request, *request.launcher, request.menus ? &runtime : nullptr))
         return false;
-    }
     pump_();
     report_.Succeeded();
     report_.Status("Patching erfolgreich durchgeführt!");
@@ -75,66 +75,38 @@ bool InstallSequence::Sequence(const InstallRequest& request) {
     return true;
 }
 
-// The Launcher is built whole, block included, beside the runtime first; only then are
-// the files moved, so the real runtime never receives a block.
-bool InstallSequence::rename(const InstallRequest& request, const LauncherSettings& launcher) {
-    const std::string staging = ProjectFile(request.projectFolder, kStagedLauncherName);
-    RemoveFile(staging);  // a leftover of an interrupted earlier install
-    FileError failure;
-    if (!Aus_Resource_Speichern(resources_, kLauncherResourceId, staging, &failure)) {
-        ReportCompilationError(failure);
-        return false;
-    }
+// The Launcher is built whole, block included, under a name of its own first; only then
+// does it take the runtime's place, so the real runtime never receives a block.
+bool InstallSequence::rename(const InstallRequest& request, const LauncherSettings& launcher,
+                             const Bytes* patchedRuntime) {
+    const std::string& folder = request.projectFolder;
+    const std::string ready = ProjectFile(folder, kReadyLauncherName);
     if (launcher.mouse) report_.Status("Mauseinträge werden geschrieben");
     if (launcher.logo) report_.Status("Bildeinträge werden geschrieben");
-    const PropertyBag bag = BuildSettingsBag(launcher);
-    if (!AppendSettingsBlock(staging, bag, &failure)) {
-        RemoveFile(staging);
+    FileError failure;
+    if (!Aus_Resource_Speichern(files_, resources_, kLauncherResourceId,
+                                BuildSettingsBag(launcher), ready, &failure)) {
         ReportCompilationError(failure);
         return false;
     }
-    if (!Deploy(request, staging)) {
-        RemoveFile(staging);
+    // Taken back last: while RPG.res stands, the ready Launcher tells the recovery to finish
+    // the install. Once it has taken RPG_RT.exe's place it has nothing left to undo.
+    UndoJournal journal;
+    journal.Add("", [this, ready] { return !files_.IsFile(ready) || files_.Remove(ready, nullptr); });
+    FileStepFailure failed;
+    if (!PutLauncherInPlace(files_, folder, request.mode == kPatchedProject, patchedRuntime,
+                            journal, failed)) {
+        boxes_.Show("Die Datei " + failed.file + " konnte nicht " + failed.action + " werden. " +
+                        RollBackNote(failed.notPutBack) + "\r\n" + failed.error.description,
+                    " Fehler", MessageIcon::Critical, MessageButtons::Ok);
         return false;
     }
     return true;
 }
 
-bool InstallSequence::Deploy(const InstallRequest& request, const std::string& staging) {
-    const std::string& folder = request.projectFolder;
-    const std::string launcher = ProjectFile(folder, kRuntimeName);
-    const std::string oldLauncher = ProjectFile(folder, kSetAsideLauncherName);
-    MoveJournal journal;
-    FileError failure;
-    if (request.mode == kFreshProject) {
-        if (!journal.Move(launcher, ProjectFile(folder, kMovedRuntimeName), &failure)) {
-            boxes_.Show(NotMovedMessage("RPG_RT.exe", failure), " Fehler", MessageIcon::Critical,
-                        MessageButtons::Ok);
-            return false;
-        }
-        const std::string ini = ProjectFile(folder, kGameIniName);
-        if (FileExists(ini) && !journal.Move(ini, ProjectFile(folder, kMovedIniName), &failure)) {
-            journal.RollBack();
-            boxes_.Show(NotMovedMessage("RPG_RT.ini", failure), " Fehler", MessageIcon::Critical,
-                        MessageButtons::Ok);
-            return false;
-        }
-    } else if (request.mode == kPatchedProject) {
-        // The earlier Launcher stays until the new one stands in its place.
-        RemoveFile(oldLauncher);
-        if (FileExists(launcher) && !journal.Move(launcher, oldLauncher, &failure)) {
-            boxes_.Show(NotMovedMessage("RPG_RT.exe", failure), " Fehler", MessageIcon::Critical,
-                        MessageButtons::Ok);
-            return false;
-        }
-    }
-    if (!journal.Move(staging, launcher, &failure)) {
-        journal.RollBack();
-        ReportCompilationError(failure);
-        return false;
-    }
-    RemoveFile(oldLauncher);
-    return true;
+void InstallSequence::ReportRuntimeError(const FileError& failure) {
+    boxes_.Show("Fehler: " + std::to_string(failure.code) + "\r\n" + failure.description,
+                " Fehler", MessageIcon::Critical, MessageButtons::Ok);
 }
 
 void InstallSequence::ReportCompilationError(const FileError& failure) {

@@ -1,6 +1,7 @@
 // Step 6: the menu patch, then the Launcher with its settings block in the runtime's
-// place. Every file step either completes or is rolled back: whatever fails, the
-// project folder keeps a runtime that starts the game.
+// place. The runtime is read once, at the click; every write comes from that buffer. A
+// failing step takes back the ones before it and says what it could not put back; at
+// every instant RPG_RT.exe starts the game.
 #pragma once
 
 #include <functional>
@@ -9,8 +10,10 @@
 
 #include "installer/menu_patcher.h"
 #include "installer/project_files.h"
+#include "installer/property_bag.h"
 #include "installer/settings_block.h"
 #include "platform/event_pump.h"
+#include "platform/file_layer.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
 #include "resources/launcher_resource.h"
@@ -22,9 +25,11 @@ inline constexpr int kLauncherResourceId = QM_LAUNCHER_RESOURCE_ID;
 // Reads a resource of type "CUSTOM" of the running program by its id.
 using ResourceReader = std::function<bool(int resourceId, Bytes& content)>;
 
-// Writes the resource's bytes to a new file; an existing file is left as it is.
-bool Aus_Resource_Speichern(const ResourceReader& resources, int Res_ID,
-                            const std::string& Save_File, FileError* error = nullptr);
+// Writes the resource's bytes, with the settings block `bag` added, to a new file; an
+// existing file is left as it is.
+bool Aus_Resource_Speichern(FileLayer& files, const ResourceReader& resources, int Res_ID,
+                            const PropertyBag& bag, const std::string& Save_File,
+                            FileError* error = nullptr);
 
 // One install, as the user asked for it at the click.
 struct InstallRequest {
@@ -51,23 +56,25 @@ public:
 class InstallSequence {
 public:
     InstallSequence(InstallReport& report, MessageBoxes& boxes, EventPump pump,
-                    ResourceReader resources)
+                    ResourceReader resources, FileLayer& files = RealFiles())
         : report_(report), boxes_(boxes), pump_(std::move(pump)),
-          resources_(std::move(resources)) {}
+          resources_(std::move(resources)), files_(files) {}
 
     // The click on Label23. A click while a run is under way starts nothing.
     void Run(const InstallRequest& request);
 
 private:
     bool Sequence(const InstallRequest& request);
-    bool rename(const InstallRequest& request, const LauncherSettings& launcher);
-    bool Deploy(const InstallRequest& request, const std::string& staging);
+    bool rename(const InstallRequest& request, const LauncherSettings& launcher,
+                const Bytes* patchedRuntime);
+    void ReportRuntimeError(const FileError& failure);
     void ReportCompilationError(const FileError& failure);
 
     InstallReport& report_;
     MessageBoxes& boxes_;
     EventPump pump_;
     ResourceReader resources_;
+    FileLayer& files_;
     bool running_ = false;
 };
 

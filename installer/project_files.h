@@ -4,8 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
+
+#include "platform/file_layer.h"
+#include "platform/undo_journal.h"
 
 namespace qm {
 
@@ -13,9 +17,6 @@ inline constexpr const char* kRuntimeName = "\\RPG_RT.exe";     // runtime, or t
 inline constexpr const char* kGameIniName = "\\RPG_RT.ini";
 inline constexpr const char* kMovedRuntimeName = "\\RPG.res";   // the runtime once installed
 inline constexpr const char* kMovedIniName = "\\RPG.ini";
-// The new Launcher while the install builds it, and the earlier one while the files move.
-inline constexpr const char* kStagedLauncherName = "\\RPG_RT.qm-new";
-inline constexpr const char* kSetAsideLauncherName = "\\RPG_RT.qm-old";
 // A new Launcher, written whole with its settings block, waiting to take RPG_RT.exe's place.
 inline constexpr const char* kReadyLauncherName = "\\RPG_RT.quillmark-new";
 
@@ -25,6 +26,21 @@ inline std::string ProjectFile(const std::string& folder, const char* fixedName)
 
 // The name as a message shows it: "RPG_RT.exe".
 inline std::string ShownName(const char* fixedName) { return fixedName + 1; }
+
+// Another program holding one of the files that a sequence moves or removes would stop
+// it half way: it checks them all before its first step.
+inline bool NoneHeldOpen(FileLayer& files, const std::string& folder,
+                         std::initializer_list<const char*> names, FileStepFailure& failure) {
+    for (const char* name : names) {
+        const std::string path = ProjectFile(folder, name);
+        if (files.IsFile(path) && files.IsHeldOpen(path)) {
+            failure.file = ShownName(name);
+            failure.error = {0, "Ein anderes Programm hält die Datei offen."};
+            return false;
+        }
+    }
+    return true;
+}
 
 // Ends a failure message: whether the rollback put every file back, and if not, which.
 inline std::string RollBackNote(const std::vector<std::string>& notPutBack) {

@@ -51,4 +51,8 @@ bool SameBytes(FileLayer& files, const std::string& a, const std::string& b) {
     return files.Read(a, first, nullptr) && files.Read(b, second, nullptr) && first == second;
 }
 
+bool MoveFailedAtSource(FileLayer& files, const std::string& from) {
+    return !files.IsFile(from) || files.IsHeldOpen(from);
+}
+
 }  // namespace qm

@@ -25,4 +25,8 @@ bool AddName(FileLayer& files, const std::string& from, const std::string& to,
 
 bool SameBytes(FileLayer& files, const std::string& a, const std::string& b);
 
+// After a move from `from` failed: whether `from` was the file that would not move (gone,
+// or held by another program) rather than the one in the target's place.
+bool MoveFailedAtSource(FileLayer& files, const std::string& from);
+
 }  // namespace qm

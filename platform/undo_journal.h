@@ -9,24 +9,35 @@
 #include <utility>
 #include <vector>
 
+#include "platform/files.h"
+
 namespace qm {
+
+// A file step that failed: the file it could not read, write or move, what the OS said,
+// and what a rollback could not put back.
+struct FileStepFailure {
+    std::string file;
+    std::string action;  // what the file would not let be done, as a message says it
+    FileError error;
+    std::vector<std::string> notPutBack;
+};
 
 class UndoJournal {
 public:
-    // `name` is the file that the undo puts back, as the user knows it.
+    // `name` is the file that the undo puts back, as the user knows it; empty for a file of
+    // our own making, which the next run clears and the user need not hear of.
     void Add(std::string name, std::function<bool()> undo) {
         steps_.push_back({std::move(name), std::move(undo)});
     }
 
     // The names of the files that are not back as they were; empty when all are.
     std::vector<std::string> RollBack() {
+        auto step = steps_.rbegin();
+        while (step != steps_.rend() && step->undo()) ++step;
         std::vector<std::string> notPutBack;
-        while (!steps_.empty() && notPutBack.empty()) {
-            if (!steps_.back().undo()) notPutBack.push_back(steps_.back().name);
-            steps_.pop_back();
-        }
-        for (auto step = steps_.rbegin(); step != steps_.rend(); ++step)
-            if (std::find(notPutBack.begin(), notPutBack.end(), step->name) == notPutBack.end())
+        for (; step != steps_.rend(); ++step)
+            if (!step->name.empty() &&
+                std::find(notPutBack.begin(), notPutBack.end(), step->name) == notPutBack.end())
                 notPutBack.push_back(step->name);
         steps_.clear();
         return notPutBack;

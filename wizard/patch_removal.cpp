@@ -9,31 +9,12 @@
 namespace qm::wizard {
 namespace {
 
-struct RemovalFailure {
-    std::string file;  // the one that would not move
-    FileError error;
-    std::vector<std::string> notPutBack;
-};
-
-// Another program holding one of the files would stop the removal half way: then none
-// of them moves.
-bool NoneHeldOpen(FileLayer& files, const std::string& folder, RemovalFailure& failure) {
-    for (const char* name : {kRuntimeName, kMovedRuntimeName, kMovedIniName}) {
-        const std::string path = ProjectFile(folder, name);
-        if (files.IsFile(path) && files.IsHeldOpen(path)) {
-            failure.file = ShownName(name);
-            failure.error = {0, "Ein anderes Programm hält die Datei offen."};
-            return false;
-        }
-    }
-    return true;
-}
-
 // RPG_RT.exe holds the Launcher until the runtime takes its place in one step. The ini
 // gets its former name beside the other one before that step and loses the other after
 // it, so RPG_RT.exe always finds the ini it needs. Hidden or system marks change nothing.
-bool RestoreProject(FileLayer& files, const std::string& folder, RemovalFailure& failure) {
-    if (!NoneHeldOpen(files, folder, failure)) return false;
+bool RestoreProject(FileLayer& files, const std::string& folder, FileStepFailure& failure) {
+    if (!NoneHeldOpen(files, folder, {kRuntimeName, kMovedRuntimeName, kMovedIniName}, failure))
+        return false;
     const std::string launcher = ProjectFile(folder, kRuntimeName);
     const std::string runtime = ProjectFile(folder, kMovedRuntimeName);
     const std::string ini = ProjectFile(folder, kGameIniName);
@@ -51,8 +32,8 @@ bool RestoreProject(FileLayer& files, const std::string& folder, RemovalFailure&
             journal.Add(ShownName(kGameIniName), [&] { return files.Remove(ini, nullptr); });
     }
     if (!files.MoveOver(runtime, launcher, &failure.error)) {
-        const bool runtimeAtFault = !files.IsFile(runtime) || files.IsHeldOpen(runtime);
-        failure.file = ShownName(runtimeAtFault ? kMovedRuntimeName : kRuntimeName);
+        failure.file =
+            ShownName(MoveFailedAtSource(files, runtime) ? kMovedRuntimeName : kRuntimeName);
         failure.notPutBack = journal.RollBack();
         return false;
     }
@@ -70,7 +51,7 @@ void maus(WizardModel& wizard, MessageBoxes& boxes, FileLayer& files) {
         wizard.EnableForward();
         return;
     }
-    RemovalFailure failure;
+    FileStepFailure failure;
     const bool restored = RestoreProject(files, wizard.ProjectFolder(), failure);
     // The state described the folder as patched; it must be chosen and classified anew.
     wizard.ForgetFolder();

@@ -34,8 +34,9 @@ InstallRequest InstallRequestOf(const WizardModel& wizard);
 class WizardInstall : private InstallReport {
 public:
     WizardInstall(WizardModel& wizard, MessageBoxes& boxes, EventPump pump,
-                  ResourceReader resources)
-        : wizard_(wizard), sequence_(*this, boxes, std::move(pump), std::move(resources)) {}
+                  ResourceReader resources, FileLayer& files = RealFiles())
+        : wizard_(wizard),
+          sequence_(*this, boxes, std::move(pump), std::move(resources), files) {}
 
     void Run() { sequence_.Run(InstallRequestOf(wizard_)); }
 

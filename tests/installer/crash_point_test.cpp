@@ -8,9 +8,13 @@
 #include <map>
 #include <sstream>
 
+#include "installer/install_sequence.h"
+#include "installer/menu_patcher.h"
 #include "installer/settings_block.h"
 #include "tests/support/crashing_files.h"
+#include "tests/support/menu_runtimes.h"
 #include "tests/support/scripted_message_boxes.h"
+#include "tests/support/silent_install_report.h"
 #include "tests/support/temp_folder.h"
 #include "wizard/folder_recovery.h"
 #include "wizard/patch_removal.h"
@@ -46,7 +50,7 @@ bool IsLauncher(const std::string& content) {
                                                           kImageSize - 1) == 0;
 }
 
-const std::string kRuntime = "MZ runtime \x74\x24\x53\x6A\x40 \x75\x0D\xBA end";
+const std::string kRuntime(testing::kShippedRuntime.begin(), testing::kShippedRuntime.end());
 const std::string kIni = "[RPG_RT]\r\nGameTitle=Demo\r\n";
 
 std::string Describe(const Snapshot& files) {
@@ -96,14 +100,79 @@ struct Sequence {
     Snapshot before;
     std::function<void(FileLayer&, const std::string& folder)> run;
     std::vector<std::string> runtimes;  // every runtime content that may stand in the folder
+    // Over an installed Launcher, the new runtime bytes and the new Launcher each stand
+    // whole on their own: a cut between them leaves one new and one old.
+    bool partsMayMix = false;
+
+    std::vector<Snapshot> Wholes(const Snapshot& after) const {
+        std::vector<Snapshot> wholes{before, after};
+        if (partsMayMix) {
+            Snapshot newLauncher = before, newRuntime = before;
+            newLauncher["RPG_RT.exe"] = after.at("RPG_RT.exe");
+            newRuntime["RPG.res"] = after.at("RPG.res");
+            wholes.push_back(newLauncher);
+            wholes.push_back(newRuntime);
+        }
+        return wholes;
+    }
+    ::testing::AssertionResult IsWhole(const Snapshot& files, const Snapshot& after) const {
+        for (const Snapshot& whole : Wholes(after))
+            if (files == whole) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "not whole:" << Describe(files);
+    }
 };
 
 void Remove(FileLayer& files, const std::string& folder) {
     wizard::WizardModel model;
     model.Load();
-    model.AcceptFolder(folder, wizard::kPatchedProject);
+    model.AcceptFolder(folder, kPatchedProject);
     ScriptedMessageBoxes boxes({MessageAnswer::Yes});
     wizard::maus(model, boxes, files);
+}
+
+struct InstallChoice {
+    bool menuPatch;
+    bool logo;
+};
+
+void Install(FileLayer& files, const std::string& folder, InstallMode mode,
+             InstallChoice choice) {
+    InstallRequest request{
+        .projectFolder = folder,
+        .mode = mode,
+        .gameTitle = "Demo",
+        .runtimePath = folder + (mode == kFreshProject ? "\\RPG_RT.exe" : "\\RPG.res")};
+    if (choice.menuPatch) request.menus = MenuFlags{.centeredMenu = true};
+    request.launcher = LauncherSettings{.title = "Demo"};
+    if (choice.logo) request.launcher->logo = LauncherLogo{Picture{1, 1, {255, 0, 0, 255}}};
+    testing::SilentInstallReport report;
+    ScriptedMessageBoxes boxes;
+    InstallSequence sequence(
+        report, boxes, [] {},
+        [](int, Bytes& image) {
+            const std::string bytes = LauncherImage();
+            image.assign(bytes.begin(), bytes.end());
+            return true;
+        },
+        files);
+    sequence.Run(request);
+}
+
+std::string Patched(const std::string& runtime) {
+    Bytes bytes(runtime.begin(), runtime.end());
+    PatchMenus(bytes, MenuFlags{.centeredMenu = true});
+    return std::string(bytes.begin(), bytes.end());
+}
+
+Sequence Installing(const char* name, InstallMode mode, InstallChoice choice) {
+    const Snapshot fresh{{"RPG_RT.exe", kRuntime}, {"RPG_RT.ini", kIni}};
+    const Snapshot installed{
+        {"RPG_RT.exe", InstalledLauncher("Alt")}, {"RPG.res", kRuntime}, {"RPG.ini", kIni}};
+    return {name, mode == kFreshProject ? fresh : installed,
+            [mode, choice](FileLayer& files, const std::string& folder) {
+                Install(files, folder, mode, choice);
+            },
+            {kRuntime, Patched(kRuntime)}, mode == kPatchedProject};
 }
 
 struct Variant {
@@ -138,9 +207,7 @@ TEST_P(CrashPointTest, EveryCutLeavesAStartableGameThatTheRecoveryMakesWhole) {
         auto project = CutOffAfter(cut);
         EXPECT_TRUE(StartsTheGame(project->Files(), sequence().runtimes));
         wizard::RecoverProjectFolder(RealFiles(), project->folder.path());
-        const Snapshot recovered = project->Files();
-        EXPECT_TRUE(recovered == sequence().before || recovered == after)
-            << "not whole:" << Describe(recovered);
+        EXPECT_TRUE(sequence().IsWhole(project->Files(), after));
     }
 }
 
@@ -157,9 +224,7 @@ TEST_P(CrashPointTest, ACutOffRecoveryIsFinishedByTheNextOne) {
             wizard::RecoverProjectFolder(files, project->folder.path());
             EXPECT_TRUE(StartsTheGame(project->Files(), sequence().runtimes));
             wizard::RecoverProjectFolder(RealFiles(), project->folder.path());
-            const Snapshot recovered = project->Files();
-            EXPECT_TRUE(recovered == sequence().before || recovered == after)
-                << "not whole:" << Describe(recovered);
+            EXPECT_TRUE(sequence().IsWhole(project->Files(), after));
             if (!files.cutOff()) break;
         }
     }
@@ -171,7 +236,15 @@ const Snapshot kInstalled{
 INSTANTIATE_TEST_SUITE_P(
     Sequences, CrashPointTest,
     ::testing::Combine(
-        ::testing::Values(Sequence{"removal", kInstalled, Remove, {kRuntime}}),
+        ::testing::Values(
+            Sequence{"removal", kInstalled, Remove, {kRuntime}},
+            Installing("fresh_install", kFreshProject, {true, false}),
+            Installing("fresh_install_with_logo", kFreshProject, {true, true}),
+            Installing("fresh_install_without_menu_patch", kFreshProject, {false, false}),
+            Installing("install_over_a_launcher", kPatchedProject, {true, false}),
+            Installing("install_over_a_launcher_with_logo", kPatchedProject, {true, true}),
+            Installing("install_over_a_launcher_without_menu_patch", kPatchedProject,
+                       {false, false})),
         ::testing::Values(Variant{"clean_cuts", false, true}, Variant{"torn_writes", true, true},
                           Variant{"without_links", true, false})),
     [](const auto& info) {

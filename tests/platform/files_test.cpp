@@ -76,7 +76,74 @@ TEST(FilesTest, FoldersAreNoFilesButDoExistAsPaths) {
     EXPECT_TRUE(PathExist(folder.path() + "\\RPG_RT.exe"));
 }
 
+TEST(FilesTest, MoveOverTakesTheTargetsPlaceWhetherOrNotItExists) {
+    TempFolder folder;
+    folder.Write("new", "launcher");
+    folder.Write("RPG_RT.exe", "runtime");
+    ASSERT_TRUE(MoveOver(folder.File("new"), folder.File("RPG_RT.exe")));
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"RPG_RT.exe"});
+    EXPECT_EQ(folder.Read("RPG_RT.exe"), "launcher");
+    ASSERT_TRUE(MoveOver(folder.File("RPG_RT.exe"), folder.File("RPG.res")));
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"RPG.res"});
+    FileError error;
+    EXPECT_FALSE(MoveOver(folder.File("gone"), folder.File("RPG.res"), &error));
+    EXPECT_NE(error.code, 0);
+    EXPECT_EQ(folder.Read("RPG.res"), "launcher");
+}
+
+TEST(FilesTest, ALinkIsASecondNameOfTheSameFile) {
+    TempFolder folder;
+    folder.Write("RPG.ini", "ini");
+    folder.Write("taken", "other");
+    ASSERT_TRUE(LinkFile(folder.File("RPG.ini"), folder.File("RPG_RT.ini")));
+    EXPECT_FALSE(LinkFile(folder.File("RPG.ini"), folder.File("taken")));
+    EXPECT_EQ(folder.Read("taken"), "other");
+    ASSERT_TRUE(RemoveFile(folder.File("RPG.ini")));
+    EXPECT_EQ(folder.Read("RPG_RT.ini"), "ini");
+}
+
 #ifdef _WIN32
+// File steps move files whatever their marks, while the chooser's tests look past them.
+TEST(FilesTest, IsFileSeesHiddenAndSystemFilesButNoFolders) {
+    TempFolder folder;
+    folder.Write("RPG.ini", "x");
+    folder.MakeFolder("RPG.res");
+    ASSERT_TRUE(SetFileAttributesW(Widen(folder.File("RPG.ini")).c_str(),
+                                   FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
+    EXPECT_TRUE(IsFile(folder.File("RPG.ini")));
+    EXPECT_FALSE(FileExists(folder.File("RPG.ini")));
+    EXPECT_FALSE(IsFile(folder.File("RPG.res")));
+    EXPECT_FALSE(IsFile(folder.File("none")));
+}
+
+struct HoldCase {
+    const char* name;
+    DWORD share;  // what the other program's handle allows
+    bool held;
+};
+
+class HeldOpenTest : public ::testing::TestWithParam<HoldCase> {};
+
+TEST_P(HeldOpenTest, AFileIsHeldWhenItsHolderDeniesMovingIt) {
+    TempFolder folder;
+    folder.Write("RPG_RT.exe", "x");
+    HANDLE holder = CreateFileW(Widen(folder.File("RPG_RT.exe")).c_str(), GENERIC_READ,
+                                GetParam().share, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(IsHeldOpen(folder.File("RPG_RT.exe")), GetParam().held);
+    EXPECT_EQ(MoveOver(folder.File("RPG_RT.exe"), folder.File("moved")), !GetParam().held);
+    CloseHandle(holder);
+    EXPECT_FALSE(IsHeldOpen(folder.File("RPG_RT.exe")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Holders, HeldOpenTest,
+    ::testing::Values(HoldCase{"sharing_nothing", 0, true},
+                      HoldCase{"sharing_reads", FILE_SHARE_READ, true},
+                      HoldCase{"sharing_everything",
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct AttributeCase {
     const char* name;
     DWORD attributes;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "tests/support/crashing_files.h"
 #include "tests/support/scripted_message_boxes.h"
 #include "tests/support/temp_folder.h"
 
@@ -57,13 +58,14 @@ struct Project {
         wizard.EnableForward();
         for (int step = 1; step < 6; ++step) wizard.Forward();
     }
-    void Install() {
+    void Install(FileLayer& files = RealFiles()) {
         wizard::WizardInstall sequence(wizard, boxes, [this] { if (duringPause) duringPause(); },
                                  [this](int id, Bytes& out) {
                                      requestedResource = id;
                                      out = image;
                                      return !image.empty();
-                                 });
+                                 },
+                                 files);
         sequence.Run();
     }
     Bytes Runtime(const std::string& name) const {
@@ -326,22 +328,89 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, DeploymentFaultTest,
     ::testing::Values(
         FaultCase{"launcher_cannot_be_staged", wizard::kFreshProject,
-                  [](Project& p) { p.folder.MakeFolder("RPG_RT.qm-new"); }, "Error"},
+                  [](Project& p) { p.folder.MakeFolder("RPG_RT.quillmark-new"); }, "Error"},
         FaultCase{"runtime_name_taken_by_a_new_res", wizard::kFreshProject,
                   [](Project& p) { p.folder.MakeFolder("RPG.res"); }, " Fehler"},
         FaultCase{"ini_cannot_move", wizard::kFreshProject,
                   [](Project& p) { p.folder.MakeFolder("RPG.ini"); }, " Fehler"},
         FaultCase{"resource_missing", wizard::kFreshProject, [](Project& p) { p.image.clear(); },
                   "Error"},
-        FaultCase{"old_launcher_cannot_be_put_aside", wizard::kPatchedProject,
+        // The new Launcher cannot take the old one's place: the error names RPG_RT.exe.
+        FaultCase{"old_launcher_cannot_be_replaced", wizard::kPatchedProject,
                   [](Project& p) {
                       std::filesystem::remove(p.folder.fs() / "RPG_RT.exe");
                       p.folder.MakeFolder("RPG_RT.exe");
                   },
-                  "Error", "RPG_RT.exe"},
-        // The earlier Launcher is moved aside, never deleted: while it cannot be, it stays.
-        FaultCase{"old_launcher_cannot_be_set_aside", wizard::kPatchedProject,
-                  [](Project& p) { p.folder.MakeFolder("RPG_RT.qm-old"); }, " Fehler"}),
+                  " Fehler", "RPG_RT.exe"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A step that fails takes the earlier ones back; the box names the file that failed and
+// every file an undo could not put back, and the game still starts.
+struct RollBackCase {
+    const char* name;
+    wizard::InstallMode mode;
+    std::vector<std::pair<std::string, std::string>> refused;  // step kind, file made or taken
+    std::string text;  // how the box begins
+    Names files;       // what the folder holds afterwards
+};
+
+class RollBackTest : public ::testing::TestWithParam<RollBackCase> {};
+
+TEST_P(RollBackTest, SaysWhatFailedAndWhatCouldNotBePutBack) {
+    const RollBackCase& c = GetParam();
+    Project project(c.mode);
+    project.wizard.SelectOption(Control::Option1);
+    const auto before = project.Snapshot();
+    testing::CrashingFiles files({.refuse = [&](std::string_view step, const std::string& path) {
+        for (const auto& [kind, name] : c.refused)
+            if (step == kind && path == project.folder.path() + "\\" + name) return true;
+        return false;
+    }});
+    project.Install(files);
+    ASSERT_EQ(project.boxes.shown.size(), 1u);
+    EXPECT_EQ(project.boxes.shown[0].text.rfind(c.text, 0), 0u) << project.boxes.shown[0].text;
+    EXPECT_EQ(project.boxes.shown[0].title, " Fehler");
+    EXPECT_EQ(project.boxes.shown[0].icon, MessageIcon::Critical);
+    EXPECT_TRUE(project.wizard[Control::Label23].enabled);
+    EXPECT_EQ(project.folder.Names(), c.files);
+    const bool allBack = c.text.find("unverändert") != std::string::npos;
+    if (allBack) EXPECT_TRUE(project.Snapshot() == before);
+    // Whatever stayed, RPG_RT.exe starts the game: a runtime beside its ini, or a Launcher
+    // beside an unpatched or patched runtime and the ini.
+    const bool launcher = project.folder.Read("RPG_RT.exe") != ShippedRuntime();
+    EXPECT_EQ(project.folder.Read(launcher ? "RPG.ini" : "RPG_RT.ini"), kIni);
+    EXPECT_EQ(project.Runtime(launcher ? "RPG.res" : "RPG_RT.exe").size(),
+              ShippedRuntime().size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, RollBackTest,
+    ::testing::Values(
+        RollBackCase{"fresh_launcher_will_not_go_in", wizard::kFreshProject,
+                     {{"MoveOver", "RPG_RT.exe"}},
+                     "Die Datei RPG_RT.exe konnte nicht verschoben werden. Das Projekt bleibt "
+                     "unverändert.\r\n",
+                     kFreshUntouched},
+        RollBackCase{"fresh_and_the_ini_keeps_its_second_name", wizard::kFreshProject,
+                     {{"MoveOver", "RPG_RT.exe"}, {"Remove", "RPG.ini"}},
+                     "Die Datei RPG_RT.exe konnte nicht verschoben werden. Nicht zurückgesetzt "
+                     "werden konnten: RPG.ini, RPG.res.\r\n",
+                     {"RPG.ini", "RPG.res", "RPG_RT.exe", "RPG_RT.ini", "RPG_RT.quillmark-new"}},
+        RollBackCase{"fresh_runtime_cannot_be_written", wizard::kFreshProject,
+                     {{"Move", "RPG.res"}},
+                     "Die Datei RPG.res konnte nicht geschrieben werden. Das Projekt bleibt "
+                     "unverändert.\r\n",
+                     kFreshUntouched},
+        RollBackCase{"patched_runtime_cannot_be_written", wizard::kPatchedProject,
+                     {{"MoveOver", "RPG.res"}},
+                     "Die Datei RPG.res konnte nicht geschrieben werden. Das Projekt bleibt "
+                     "unverändert.\r\n",
+                     kFreshDeployed},
+        RollBackCase{"patched_and_the_old_launcher_cannot_return", wizard::kPatchedProject,
+                     {{"MoveOver", "RPG.res"}, {"Create", "RPG_RT.exe.quillmark-part"}},
+                     "Die Datei RPG.res konnte nicht geschrieben werden. Nicht zurückgesetzt "
+                     "werden konnten: RPG_RT.exe.\r\n",
+                     kFreshDeployed}),
     [](const auto& info) { return std::string(info.param.name); });
 
 #ifdef _WIN32

@@ -1,0 +1,101 @@
+#include "installer/launcher_deployment.h"
+
+#include "platform/staged_files.h"
+#include "installer/project_files.h"
+
+namespace qm {
+namespace {
+
+struct Names {
+    explicit Names(const std::string& folder)
+        : runtime(ProjectFile(folder, kRuntimeName)),
+          ini(ProjectFile(folder, kGameIniName)),
+          movedRuntime(ProjectFile(folder, kMovedRuntimeName)),
+          movedIni(ProjectFile(folder, kMovedIniName)),
+          readyLauncher(ProjectFile(folder, kReadyLauncherName)) {}
+    std::string runtime, ini, movedRuntime, movedIni, readyLauncher;
+};
+
+bool Fail(FileStepFailure& failure, const char* name, const char* action,
+          UndoJournal& journal) {
+    failure.file = ShownName(name);
+    failure.action = action;
+    failure.notPutBack = journal.RollBack();
+    return false;
+}
+
+// The ready Launcher would not take RPG_RT.exe's place: which of the two was at fault.
+const char* MovedFrom(FileLayer& files, const std::string& readyLauncher) {
+    return MoveFailedAtSource(files, readyLauncher) ? kReadyLauncherName : kRuntimeName;
+}
+
+// A fresh project: the runtime gets its second name RPG.res (with its new menu bytes, or
+// as a link to the same file), then the ini its second name RPG.ini.
+bool GiveSecondNames(FileLayer& files, const Names& names, const Bytes* patchedRuntime,
+                     UndoJournal& journal, FileStepFailure& failure) {
+    if (files.IsFile(names.movedRuntime)) {
+        failure.error = {0, "Eine andere Datei trägt den Namen RPG.res schon."};
+        return Fail(failure, kRuntimeName, "verschoben", journal);
+    }
+    const bool placed =
+        patchedRuntime ? WriteStaged(files, names.movedRuntime, *patchedRuntime, &failure.error)
+                       : AddName(files, names.runtime, names.movedRuntime, &failure.error);
+    if (!placed)
+        return patchedRuntime ? Fail(failure, kMovedRuntimeName, "geschrieben", journal)
+                              : Fail(failure, kRuntimeName, "verschoben", journal);
+    journal.Add(ShownName(kMovedRuntimeName),
+                [&files, path = names.movedRuntime] { return files.Remove(path, nullptr); });
+    if (!files.IsFile(names.ini)) return true;  // a missing ini only skips its own step
+    const bool iniNameTaken = files.IsFile(names.movedIni);
+    if (!AddName(files, names.ini, names.movedIni, &failure.error))
+        return Fail(failure, kGameIniName, "verschoben", journal);
+    if (!iniNameTaken)
+        journal.Add(ShownName(kMovedIniName),
+                    [&files, path = names.movedIni] { return files.Remove(path, nullptr); });
+    return true;
+}
+
+// Over an installed Launcher: the new Launcher takes the old one's place, then RPG.res
+// gets its new menu bytes. Only the small old Launcher is kept to undo the first step, so
+// the runtime is never held twice.
+bool ReplaceLauncher(FileLayer& files, const Names& names, const Bytes* patchedRuntime,
+                     UndoJournal& journal, FileStepFailure& failure) {
+    Bytes oldLauncher;
+    if (!files.Read(names.runtime, oldLauncher, &failure.error))
+        return Fail(failure, kRuntimeName, "gelesen", journal);
+    if (!files.MoveOver(names.readyLauncher, names.runtime, &failure.error))
+        return Fail(failure, MovedFrom(files, names.readyLauncher), "verschoben", journal);
+    journal.Add(ShownName(kRuntimeName),
+                [&files, path = names.runtime, old = std::move(oldLauncher)] {
+                    return ReplaceStaged(files, path, old, nullptr);
+                });
+    if (patchedRuntime &&
+        !ReplaceStaged(files, names.movedRuntime, *patchedRuntime, &failure.error))
+        return Fail(failure, kMovedRuntimeName, "geschrieben", journal);
+    return true;
+}
+
+}  // namespace
+
+bool PutLauncherInPlace(FileLayer& files, const std::string& folder, bool overLauncher,
+                        const Bytes* patchedRuntime, UndoJournal& journal,
+                        FileStepFailure& failure) {
+    const Names names(folder);
+    const bool noneHeld =
+        overLauncher ? NoneHeldOpen(files, folder, {kRuntimeName, kMovedRuntimeName}, failure)
+                     : NoneHeldOpen(files, folder, {kRuntimeName, kGameIniName}, failure);
+    if (!noneHeld) {
+        failure.notPutBack = journal.RollBack();
+        return false;
+    }
+    if (overLauncher) return ReplaceLauncher(files, names, patchedRuntime, journal, failure);
+    if (!GiveSecondNames(files, names, patchedRuntime, journal, failure)) return false;
+    if (!files.MoveOver(names.readyLauncher, names.runtime, &failure.error))
+        return Fail(failure, MovedFrom(files, names.readyLauncher), "verschoben", journal);
+    // The Launcher starts the runtime with RPG.ini; should this fail, the ini has one name
+    // too many, which the next choice of the folder drops.
+    if (files.IsFile(names.movedIni)) files.Remove(names.ini, nullptr);
+    return true;
+}
+
+}  // namespace qm
