@@ -420,9 +420,6 @@ struct LockCase {
     wizard::InstallMode mode;
     const char* locked;
     std::string title;
-    // A runtime locked from the patch on cannot get its menu bytes back either; it stays a
-    // whole runtime under its own name.
-    bool menuBytesMayStay = false;
 };
 
 class LockedFileInstallTest : public ::testing::TestWithParam<LockCase> {};
@@ -440,27 +437,22 @@ TEST_P(LockedFileInstallTest, LeavesEveryByteAndSaysWhy) {
     project.Install();
     ASSERT_TRUE(lock.valid());
     lock.reset();
-    auto after = project.Snapshot();
-    if (GetParam().menuBytesMayStay) {
-        EXPECT_EQ(after.at(GetParam().locked).size(), before.at(GetParam().locked).size());
-        after.erase(GetParam().locked);
-        auto expected = before;
-        expected.erase(GetParam().locked);
-        EXPECT_EQ(after, expected);
-    } else {
-        EXPECT_EQ(after, before);
-    }
+    // The runtime keeps its bytes too: the new ones were to go to RPG.res.
+    EXPECT_TRUE(project.Snapshot() == before);
     ASSERT_EQ(project.boxes.shown.size(), 1u);
+    EXPECT_NE(project.boxes.shown[0].text.find(GetParam().locked), std::string::npos)
+        << project.boxes.shown[0].text;
     EXPECT_EQ(project.boxes.shown[0].title, GetParam().title) << project.boxes.shown[0].text;
     EXPECT_TRUE(project.wizard[Control::Label23].enabled);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Locks, LockedFileInstallTest,
-    ::testing::Values(LockCase{"fresh_runtime", wizard::kFreshProject, "RPG_RT.exe", " Fehler", true},
+    ::testing::Values(LockCase{"fresh_runtime", wizard::kFreshProject, "RPG_RT.exe", " Fehler"},
                       LockCase{"fresh_ini", wizard::kFreshProject, "RPG_RT.ini", " Fehler"},
                       LockCase{"patched_launcher", wizard::kPatchedProject, "RPG_RT.exe",
-                               " Fehler"}),
+                               " Fehler"},
+                      LockCase{"patched_runtime", wizard::kPatchedProject, "RPG.res", " Fehler"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(InstallSequenceTest, ALockedRuntimeFailsThePatchAndASecondClickSucceeds) {

@@ -46,6 +46,13 @@ public:
         std::filesystem::remove_all(fs(), ignored);
     }
     std::filesystem::path fs() const { return testing::FromUtf8(folder_); }
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(fs()))
+            names.push_back(testing::Utf8(entry.path().filename()));
+        std::sort(names.begin(), names.end());
+        return names;
+    }
 
 private:
     std::string folder_;
@@ -402,6 +409,28 @@ TEST_F(WizardWindowTest, AnInstalledPatchIsOfferedForRemovalAndDecliningGoesOn) 
     CloseWizard();
 }
 
+// A hidden ini is the game's ini all the same: the removal gives it its former name.
+TEST_F(WizardWindowTest, TheRemovalRenamesAHiddenIni) {
+    DefaultProject project({"RPG_RT.exe", "RPG.res", "RPG.ini"});
+    ASSERT_TRUE(SetFileAttributesW((project.fs() / "RPG.ini").c_str(), FILE_ATTRIBUTE_HIDDEN));
+    StartWizard();
+    Click(Control::browse);
+    HWND chooser = WaitForChooser();
+    ASSERT_TRUE(chooser);
+    Click(GetDlgItem(chooser, kCommand1Id));
+    HWND offer = WaitForBox(L"Q-K");
+    ASSERT_TRUE(offer) << "no removal offer; windows: " << VisibleWindows();
+    PostMessageW(offer, WM_COMMAND, IDYES, 0);
+    HWND done = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        done = FindWindowW(L"#32770", L"Q-K");
+        return done && TextOf(GetDlgItem(done, 0xFFFF)) == L"Klickwerk erfolgreich gelöscht!";
+    })) << "no success box; windows: " << VisibleWindows();
+    PostMessageW(done, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(project.Names(), (std::vector<std::string>{"RPG_RT.exe", "RPG_RT.ini"}));
+    CloseWizard();
+}
+
 // Folders that a cut-off install or removal left half done: the chooser makes them whole,
 // then classifies what it made.
 struct HalfDone {
@@ -429,11 +458,7 @@ TEST_P(HalfDoneFolderTest, TheChooserMakesItWholeAndClassifiesIt) {
     }
     EXPECT_TRUE(WaitUntil([&] { return Enabled(Control::forw); }))
         << "the folder was not accepted; windows: " << VisibleWindows();
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(project.fs()))
-        names.push_back(testing::Utf8(entry.path().filename()));
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, GetParam().whole);
+    EXPECT_EQ(project.Names(), GetParam().whole);
     CloseWizard();
 }
 
