@@ -2,12 +2,30 @@
 
 #include <commdlg.h>
 
+#include <string>
+
 #include "platform/text_win32.h"
 
 namespace qm {
 namespace {
 
 constexpr DWORD kBufferCharacters = 260;
+
+// comdlg32 brings the shell's libraries along; loaded only when the first dialog is asked
+// for, from the system folder by its full name, it leaves the wizard's start alone.
+using GetOpenFileNameCall = BOOL(WINAPI*)(OPENFILENAMEW*);
+
+GetOpenFileNameCall OpenFileCall() {
+    static const GetOpenFileNameCall call = [] {
+        wchar_t system[MAX_PATH] = {};
+        const UINT length = GetSystemDirectoryW(system, MAX_PATH);
+        if (length == 0 || length >= MAX_PATH) return GetOpenFileNameCall{};
+        const HMODULE library = LoadLibraryW((std::wstring(system) + L"\\comdlg32.dll").c_str());
+        return reinterpret_cast<GetOpenFileNameCall>(
+            reinterpret_cast<void*>(GetProcAddress(library, "GetOpenFileNameW")));
+    }();
+    return call;
+}
 
 }  // namespace
 
@@ -29,7 +47,8 @@ std::string Win32FileDialog::Choose(const std::string& preparedFilter,
     request.nMaxFile = kBufferCharacters;
     request.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
     request.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
-    if (!GetOpenFileNameW(&request)) return {};
+    const GetOpenFileNameCall getOpenFileName = OpenFileCall();
+    if (!getOpenFileName || !getOpenFileName(&request)) return {};
     return Narrow(name.c_str());
 }
 

@@ -68,6 +68,8 @@ constexpr int kClientHeight = 5100;
 // Fixed border, a close box, neither minimise nor maximise.
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 
+constexpr UINT kBuildLaterPages = WM_APP + 1;
+
 constexpr ui::Twips kPagePlace{120, 120, 7695, 4455};
 constexpr ui::Twips kPreviewPlace{120, 240, 1335, 1095};
 
@@ -319,17 +321,25 @@ bool MainWindow::Create(int showCommand) {
     boxes_.SetOwner(window());
     tahoma_.reset(ui::PointFont(L"Tahoma", 8.25, scale_));
     tooltips_ = std::make_unique<ui::Tooltips>(window());
-    CreateControls();
     model_.Load();
-    Refresh();
+    CreateControls(Pages::FirstOnly);
     ui::CentreOnScreen(window());
     ShowWindow(window(), showCommand);
+    UpdateWindow(window());
     KeepFocusOnTheSeenPage();
+    // Most of the start-up time goes into creating controls: the user sees step 1 at
+    // once, and the later pages are built by the first message the window handles,
+    // before any input that follows.
+    PostMessageW(window(), kBuildLaterPages, 0, 0);
     return true;
 }
 
-void MainWindow::CreateControls() {
+void MainWindow::CreateControls(Pages pages) {
     for (const ControlDesign& design : Designs()) {
+        if (ControlWindow(design.control)) continue;
+        const bool laterPage = design.kind == Kind::Page && design.control != Control::Frame1;
+        const bool parentMissing = design.parent && !ControlWindow(*design.parent);
+        if (pages == Pages::FirstOnly && (laterPage || parentMissing)) continue;
         HWND child = CreateControl(design);
         controls_[design.control] = child;
         designs_[design.control] = &design;
@@ -337,11 +347,14 @@ void MainWindow::CreateControls() {
         if (design.kind != Kind::Page && design.kind != Kind::Panel &&
             design.kind != Kind::Frame && design.kind != Kind::Picture)
             FitCaption(child, design.kind);
+        if (design.control == Control::HScroll1)
+            SetScrollRange(child, SB_CTL, model_.MinimumPower(), model_.MaximumPower(), FALSE);
+        if (auto painter = painters_.find(design.control); painter != painters_.end())
+            ui::SetPicturePainter(child, painter->second);
+        // Each control shows its state as soon as it exists; a later page is hidden before
+        // its controls are made, which makes them much faster.
+        RefreshControl(design);
     }
-    SetScrollRange((*this).ControlWindow(Control::HScroll1), SB_CTL, model_.MinimumPower(),
-                   model_.MaximumPower(), FALSE);
-    for (const auto& [picture, painter] : painters_)
-        ui::SetPicturePainter(ControlWindow(picture), painter);
     StackPages();
 }
 
@@ -379,8 +392,8 @@ HWND MainWindow::CreateControl(const ControlDesign& design) {
 // all above the button row (which also puts the page's controls first for Tab).
 void MainWindow::StackPages() {
     for (Control page : kPagesBottomUp)
-        SetWindowPos(ControlWindow(page), HWND_TOP, 0, 0, 0, 0,
-                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        if (HWND window = ControlWindow(page))
+            SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 bool MainWindow::TranslateDialogMessage(MSG& message) {
@@ -390,6 +403,9 @@ bool MainWindow::TranslateDialogMessage(MSG& message) {
 
 LRESULT MainWindow::Handle(HWND window, UINT message, WPARAM w, LPARAM l) {
     switch (message) {
+        case kBuildLaterPages:
+            CreateControls(Pages::All);
+            return 0;
         case WM_COMMAND: {
             const int id = LOWORD(w);
             if (id >= kFirstControlId && id < kFirstControlId + static_cast<int>(kControlCount))
@@ -496,6 +512,7 @@ void MainWindow::Refresh() {
 
 void MainWindow::RefreshControl(const ControlDesign& design) {
     HWND child = ControlWindow(design.control);
+    if (!child) return;  // a later page not built yet
     const ControlState& state = model_[design.control];
     // Only the page the user sees is shown at all, so Tab never reaches a covered one.
     const bool visible =

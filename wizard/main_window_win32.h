@@ -42,7 +42,8 @@ public:
 
 private:
     LRESULT Handle(HWND window, UINT message, WPARAM w, LPARAM l) override;
-    void CreateControls();
+    enum class Pages { FirstOnly, All };  // step 1 with the button row, or everything
+    void CreateControls(Pages pages);
     HWND CreateControl(const ControlDesign& design);
     void StackPages();
     void OnCommand(Control control, int notification);

@@ -10,6 +10,7 @@
 #include "platform/gdi_win32.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/window_driver_win32.h"
+#include "tests/support/wizard_built_win32.h"
 #include "tests/support/xdotool_win32.h"
 #include "wizard/chooser.h"
 #include "wizard/control_ids.h"
@@ -64,6 +65,7 @@ public:
         EXPECT_TRUE(process_.Start(WindowsPath(QM_WIZARD_EXE)));
         window_ = WaitForShownWindow(wizard::kWizardWindowClass);
         EXPECT_TRUE(window_) << "the wizard did not appear";
+        EXPECT_TRUE(WaitForWholeWizard(window_)) << "the wizard's later pages were never built";
     }
     ~Wizard() {
         PostMessageW(window_, WM_CLOSE, 0, 0);

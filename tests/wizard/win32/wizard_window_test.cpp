@@ -9,6 +9,7 @@
 #include "tests/support/job_process_win32.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/window_driver_win32.h"
+#include "tests/support/wizard_built_win32.h"
 #include "wizard/chooser.h"
 #include "wizard/control_ids.h"
 
@@ -73,6 +74,7 @@ protected:
         ASSERT_TRUE(
             WaitUntil([&] { return (window_ = ShownWindow(kWizardWindowClass)); }, 30000))
             << "the wizard window did not appear";
+        ASSERT_TRUE(testing::WaitForWholeWizard(window_)) << "the later pages were never built";
     }
     HWND Control(wizard::Control control) const {
         return Descendant(window_, ControlId(control));
