@@ -3,12 +3,14 @@
 // two backslashes in a row).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "platform/file_layer.h"
+#include "platform/staged_files.h"
 #include "platform/undo_journal.h"
 
 namespace qm {
@@ -19,6 +21,31 @@ inline constexpr const char* kMovedRuntimeName = "\\RPG.res";   // the runtime o
 inline constexpr const char* kMovedIniName = "\\RPG.ini";
 // A new Launcher, written whole with its settings block, waiting to take RPG_RT.exe's place.
 inline constexpr const char* kReadyLauncherName = "\\RPG_RT.quillmark-new";
+
+// Every name a run of ours gives a file in the project folder; each may also stand with
+// kPartSuffix while it is written.
+inline constexpr const char* kProjectFileNames[] = {kRuntimeName, kGameIniName, kMovedRuntimeName,
+                                                    kMovedIniName, kReadyLauncherName};
+
+// Windows starts no program from, and opens no file by, a plain name longer than
+// MAX_PATH - 1 characters; the game's runtime knows no other names.
+inline constexpr std::size_t kLongestWindowsName = 259;
+
+// Whether every name a run gives a file in `folder` stays within kLongestWindowsName, in
+// the UTF-16 characters that Windows counts.
+inline bool ProjectNamesFit(const std::string& folder) {
+    std::size_t longest = 0;
+    for (const char* name : kProjectFileNames)
+        longest = std::max(longest, std::char_traits<char>::length(name));
+    longest += std::char_traits<char>::length(kPartSuffix);
+    std::size_t characters = 0;
+    for (const char byte : folder) {
+        const auto unit = static_cast<unsigned char>(byte);
+        if ((unit & 0xC0) != 0x80) ++characters;  // a UTF-8 sequence starts here
+        if ((unit & 0xF8) == 0xF0) ++characters;  // beyond 16 bits: a surrogate pair
+    }
+    return characters + longest <= kLongestWindowsName;
+}
 
 inline std::string ProjectFile(const std::string& folder, const char* fixedName) {
     return folder + fixedName;

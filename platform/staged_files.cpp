@@ -22,7 +22,7 @@ bool Stage(FileLayer& files, const std::string& target, const Bytes& content, Pl
 
 }  // namespace
 
-std::string PartName(const std::string& target) { return target + ".quillmark-part"; }
+std::string PartName(const std::string& target) { return target + kPartSuffix; }
 
 bool WriteStaged(FileLayer& files, const std::string& target, const Bytes& content,
                  FileError* error) {

@@ -9,6 +9,8 @@
 
 namespace qm {
 
+inline constexpr const char* kPartSuffix = ".quillmark-part";
+
 std::string PartName(const std::string& target);
 
 // A new file `target`, which must not exist.

@@ -68,6 +68,11 @@ void Chooser::Close() {
 
 void Chooser::ClickOk() {
     const std::string candidate = folder_;
+    // Checked first: beyond the limit Windows may not even see the project's files.
+    if (!ProjectNamesFit(candidate)) {
+        Refuse("Der Ordnerpfad ist zu lang: von dort lässt sich das Spiel nicht starten.");
+        return;
+    }
     RecoverProjectFolder(files_, candidate);
     if (!FileExists(ProjectFile(candidate, kRuntimeName))) {
         Refuse("RPG_RT.exe wurde nicht gefunden");

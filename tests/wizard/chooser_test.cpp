@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #ifdef _WIN32
 #include "platform/text_win32.h"
@@ -91,6 +92,68 @@ INSTANTIATE_TEST_SUITE_P(
                      "RPG_RT.exe wurde nicht gefunden", kNoFolder},
         ClassifyCase{"folder_named_like_the_ini", {"RPG_RT.exe"}, {"RPG_RT.ini"},
                      "RPG_RT.ini wurde nicht gefunden", kNoFolder}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The longest name a run writes in the folder is "\RPG_RT.quillmark-new.quillmark-part",
+// 36 characters, and Windows takes names of up to 259: a folder of 223 characters is the
+// longest from which the game starts. Windows counts UTF-16 characters, not bytes.
+struct LengthCase {
+    const char* name;
+    std::size_t characters;  // the folder text's, in UTF-16
+    std::string last;        // the folder's last character, UTF-8
+    std::size_t lastCharacters;
+    bool accepted;
+};
+
+// A folder under `top` whose text is `characters` long and ends with `last`.
+std::string FolderOfLength(const TempFolder& top, const LengthCase& c) {
+    std::filesystem::path folder = top.fs();
+    std::size_t left = c.characters - top.path().size() - c.lastCharacters;
+    while (left > 101) {  // short segments: file systems limit each name
+        folder /= std::string(99, 'a');
+        left -= 100;
+    }
+    folder /= testing::FromUtf8(std::string(left - 1, 'b') + c.last);
+    std::filesystem::create_directories(folder);
+    return testing::Utf8(folder);
+}
+
+class FolderLengthTest : public ::testing::TestWithParam<LengthCase> {};
+
+TEST_P(FolderLengthTest, AFolderTooLongToStartTheGameFromIsRefused) {
+    TempFolder top;
+    const std::string folder = FolderOfLength(top, GetParam());
+    for (const char* name : {"/RPG_RT.exe", "/RPG_RT.ini"})
+        std::ofstream(testing::FromUtf8(folder + name)) << "x";
+    ChooserFixture f;
+    f.chooser.Load();
+    f.chooser.OpenFolder(folder);
+    f.chooser.ClickOk();
+    if (GetParam().accepted) {
+        EXPECT_TRUE(f.boxes.shown.empty());
+        EXPECT_EQ(f.wizard.installMode(), kFreshProject);
+        EXPECT_EQ(f.wizard.ProjectFolder(), folder);
+        return;
+    }
+    EXPECT_TRUE(f.chooser.open());
+    EXPECT_EQ(f.wizard.installMode(), kNoFolder);
+    EXPECT_FALSE(f.wizard[Control::forw].enabled);
+    ASSERT_EQ(f.boxes.shown.size(), 1u);
+    EXPECT_EQ(f.boxes.shown[0].text,
+              "Der Ordnerpfad ist zu lang: von dort lässt sich das Spiel nicht starten.");
+    EXPECT_EQ(f.boxes.shown[0].title, " Fehler");
+    EXPECT_EQ(f.boxes.shown[0].icon, MessageIcon::Critical);
+    EXPECT_EQ(f.boxes.shown[0].buttons, MessageButtons::Ok);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edge, FolderLengthTest,
+    ::testing::Values(LengthCase{"at_the_limit", 223, "c", 1, true},
+                      LengthCase{"one_past_it", 224, "c", 1, false},
+                      // Two bytes in UTF-8, one character in UTF-16.
+                      LengthCase{"umlaut_at_the_limit", 223, "\xC3\xA4", 1, true},
+                      // One code point, two UTF-16 characters.
+                      LengthCase{"beyond_16_bits_past_it", 224, "\xF0\x9F\x8E\xAE", 2, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 #ifdef _WIN32

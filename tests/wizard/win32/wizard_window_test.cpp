@@ -322,9 +322,9 @@ TEST_F(WizardWindowTest, NoMouseSkipsStepThreeBothWays) {
 int LineOf(HWND list, const std::wstring& name) {
     const int count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
     for (int line = 0; line < count; ++line) {
-        wchar_t text[MAX_PATH] = {};
-        SendMessageW(list, LB_GETTEXT, line, reinterpret_cast<LPARAM>(text));
-        std::wstring shown = text;
+        std::wstring shown(SendMessageW(list, LB_GETTEXTLEN, line, 0) + 1, L'\0');
+        SendMessageW(list, LB_GETTEXT, line, reinterpret_cast<LPARAM>(shown.data()));
+        shown.resize(wcslen(shown.c_str()));
         shown.erase(0, shown.find_first_not_of(L' '));
         if (shown == name) return line;
     }
@@ -374,6 +374,77 @@ TEST_F(WizardWindowTest, TheChooserOpensFoldersByDoubleClickAndEnterAndClassifie
     CloseWizard();
     std::filesystem::remove_all(testing::FromUtf8(top));
 }
+
+// A project whose folder text has `characters` characters: beyond 223 the names a run
+// writes there pass what Windows takes, and the chooser refuses it.
+struct LongFolderCase {
+    const char* name;
+    std::size_t characters;
+    bool accepted;
+};
+
+// Made and removed by the system's own calls: the C library's stop at MAX_PATH.
+class LongFolderTest : public WizardWindowTest,
+                       public ::testing::WithParamInterface<LongFolderCase> {
+protected:
+    void TearDown() override {
+        for (const char* name : {"\\RPG_RT.exe", "\\RPG_RT.ini"})
+            DeleteFileW(Widen(folder_ + name).c_str());
+        RemoveDirectoryW(Widen(folder_).c_str());
+        RemoveDirectoryW(Widen(top_).c_str());
+    }
+    std::string top_, folder_;
+};
+
+TEST_P(LongFolderTest, TheChooserRefusesAFolderTooLongToStartTheGameFrom) {
+    std::filesystem::remove_all(testing::FromUtf8(kDefaultProjectFolder));
+    // C:\<top>\<game>: two names, as a file system takes no single one this long.
+    const std::string top = "qm-long-" + std::string(150, 'a');
+    const std::string game = std::string(GetParam().characters - 4 - top.size(), 'g');
+    top_ = "C:\\" + top;
+    folder_ = top_ + "\\" + game;
+    ASSERT_EQ(folder_.size(), GetParam().characters);
+    ASSERT_TRUE(CreateDirectoryW(Widen(top_).c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW(Widen(folder_).c_str(), nullptr));
+    WriteProject(folder_, {"RPG_RT.exe", "RPG_RT.ini"});
+    StartWizard();
+    Click(Control::browse);
+    HWND chooser = WaitForChooser();
+    ASSERT_TRUE(chooser);
+    HWND list = GetDlgItem(chooser, kDir1Id);
+    for (const std::string& name : {top, game}) {
+        const std::wstring line = Widen(name);
+        ASSERT_TRUE(WaitUntil([&] { return LineOf(list, line) >= 0; })) << name;
+        DoubleClick(list, LineOf(list, line));
+        ASSERT_TRUE(WaitUntil([&] {
+            return SendMessageW(list, LB_GETCURSEL, 0, 0) == LineOf(list, line);
+        })) << "the chooser did not open " << name;
+    }
+    Click(GetDlgItem(chooser, kCommand1Id));
+    if (GetParam().accepted) {
+        EXPECT_TRUE(WaitUntil([&] { return Enabled(Control::forw); }));
+        EXPECT_EQ(TextOf(Control(Control::path)), Widen(folder_));
+    } else {
+        HWND box = WaitForBox(L" Fehler");
+        ASSERT_TRUE(box) << "no error box; windows: " << VisibleWindows();
+        EXPECT_EQ(TextOf(GetDlgItem(box, 0xFFFF)),
+                  L"Der Ordnerpfad ist zu lang: von dort l\u00e4sst sich das Spiel nicht starten.");
+        EXPECT_TRUE(GetDlgItem(box, IDOK));
+        EXPECT_FALSE(GetDlgItem(box, IDCANCEL));
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+        EXPECT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
+        EXPECT_TRUE(IsWindow(chooser)) << "the chooser stays open for another folder";
+        EXPECT_FALSE(Enabled(Control::forw));
+        Click(GetDlgItem(chooser, kCommand2Id));
+        EXPECT_TRUE(WaitUntil([] { return !FindWindowW(kChooserWindowClass, nullptr); }));
+    }
+    CloseWizard();
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, LongFolderTest,
+                         ::testing::Values(LongFolderCase{"TheLongestThatFits", 223, true},
+                                           LongFolderCase{"Of285Characters", 285, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WizardWindowTest, AFolderWithoutIniIsRefusedAndTheChooserStaysOpen) {
     DefaultProject project({"RPG_RT.exe"});
