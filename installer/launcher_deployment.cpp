@@ -1,20 +1,10 @@
 #include "installer/launcher_deployment.h"
 
-#include "platform/staged_files.h"
 #include "installer/project_files.h"
+#include "platform/staged_files.h"
 
 namespace qm {
 namespace {
-
-struct Names {
-    explicit Names(const std::string& folder)
-        : runtime(ProjectFile(folder, kRuntimeName)),
-          ini(ProjectFile(folder, kGameIniName)),
-          movedRuntime(ProjectFile(folder, kMovedRuntimeName)),
-          movedIni(ProjectFile(folder, kMovedIniName)),
-          readyLauncher(ProjectFile(folder, kReadyLauncherName)) {}
-    std::string runtime, ini, movedRuntime, movedIni, readyLauncher;
-};
 
 bool Fail(FileStepFailure& failure, const char* name, const char* action,
           UndoJournal& journal) {
@@ -31,7 +21,7 @@ const char* MovedFrom(FileLayer& files, const std::string& readyLauncher) {
 
 // A fresh project: the runtime gets its second name RPG.res (with its new menu bytes, or
 // as a link to the same file), then the ini its second name RPG.ini.
-bool GiveSecondNames(FileLayer& files, const Names& names, const Bytes* patchedRuntime,
+bool GiveSecondNames(FileLayer& files, const ProjectNames& names, const Bytes* patchedRuntime,
                      UndoJournal& journal, FileStepFailure& failure) {
     if (files.IsFile(names.movedRuntime)) {
         failure.error = {0, "Eine andere Datei trägt den Namen RPG.res schon."};
@@ -58,7 +48,7 @@ bool GiveSecondNames(FileLayer& files, const Names& names, const Bytes* patchedR
 // Over an installed Launcher: the new Launcher takes the old one's place, then RPG.res
 // gets its new menu bytes. Only the small old Launcher is kept to undo the first step, so
 // the runtime is never held twice.
-bool ReplaceLauncher(FileLayer& files, const Names& names, const Bytes* patchedRuntime,
+bool ReplaceLauncher(FileLayer& files, const ProjectNames& names, const Bytes* patchedRuntime,
                      UndoJournal& journal, FileStepFailure& failure) {
     Bytes oldLauncher;
     if (!files.Read(names.runtime, oldLauncher, &failure.error))
@@ -80,7 +70,7 @@ bool ReplaceLauncher(FileLayer& files, const Names& names, const Bytes* patchedR
 bool PutLauncherInPlace(FileLayer& files, const std::string& folder, bool overLauncher,
                         const Bytes* patchedRuntime, UndoJournal& journal,
                         FileStepFailure& failure) {
-    const Names names(folder);
+    const ProjectNames names(folder);
     const bool noneHeld =
         overLauncher ? NoneHeldOpen(files, folder, {kRuntimeName, kMovedRuntimeName}, failure)
                      : NoneHeldOpen(files, folder, {kRuntimeName, kGameIniName}, failure);

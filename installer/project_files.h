@@ -51,6 +51,17 @@ inline std::string ProjectFile(const std::string& folder, const char* fixedName)
     return folder + fixedName;
 }
 
+// Every file name of one project folder that the file steps use.
+struct ProjectNames {
+    explicit ProjectNames(const std::string& folder)
+        : runtime(ProjectFile(folder, kRuntimeName)),
+          ini(ProjectFile(folder, kGameIniName)),
+          movedRuntime(ProjectFile(folder, kMovedRuntimeName)),
+          movedIni(ProjectFile(folder, kMovedIniName)),
+          readyLauncher(ProjectFile(folder, kReadyLauncherName)) {}
+    std::string runtime, ini, movedRuntime, movedIni, readyLauncher;
+};
+
 // The name as a message shows it: "RPG_RT.exe".
 inline std::string ShownName(const char* fixedName) { return fixedName + 1; }
 

@@ -6,16 +6,6 @@
 namespace qm::wizard {
 namespace {
 
-struct ProjectNames {
-    explicit ProjectNames(const std::string& folder)
-        : runtime(ProjectFile(folder, kRuntimeName)),
-          ini(ProjectFile(folder, kGameIniName)),
-          movedRuntime(ProjectFile(folder, kMovedRuntimeName)),
-          movedIni(ProjectFile(folder, kMovedIniName)),
-          readyLauncher(ProjectFile(folder, kReadyLauncherName)) {}
-    std::string runtime, ini, movedRuntime, movedIni, readyLauncher;
-};
-
 void RemovePartFiles(FileLayer& files, const ProjectNames& names) {
     for (const std::string* name : {&names.runtime, &names.ini, &names.movedRuntime,
                                     &names.movedIni, &names.readyLauncher})

@@ -104,12 +104,16 @@ protected:
         WaitUntil([&] { return (box = FindWindowW(L"#32770", title)); });
         return box;
     }
-    // Browse, then OK on the folder the chooser opens at.
-    void AcceptTheDefaultProject() {
+    // Browse, then OK on the folder the chooser opens at; the chooser, or null when it did
+    // not open.
+    HWND ClassifyInTheChooser() {
         Click(Control::browse);
         HWND chooser = WaitForChooser();
-        ASSERT_TRUE(chooser) << "the chooser did not open";
-        Click(GetDlgItem(chooser, kCommand1Id));
+        if (chooser) Click(GetDlgItem(chooser, kCommand1Id));
+        return chooser;
+    }
+    void AcceptTheDefaultProject() {
+        ASSERT_TRUE(ClassifyInTheChooser()) << "the chooser did not open";
         ASSERT_TRUE(WaitUntil([&] { return Enabled(Control::forw); }))
             << "forw stayed disabled; windows: " << VisibleWindows();
     }
@@ -449,10 +453,8 @@ INSTANTIATE_TEST_SUITE_P(Lengths, LongFolderTest,
 TEST_F(WizardWindowTest, AFolderWithoutIniIsRefusedAndTheChooserStaysOpen) {
     DefaultProject project({"RPG_RT.exe"});
     StartWizard();
-    Click(Control::browse);
-    HWND chooser = WaitForChooser();
-    ASSERT_TRUE(chooser);
-    Click(GetDlgItem(chooser, kCommand1Id));
+    HWND chooser = ClassifyInTheChooser();
+    ASSERT_TRUE(chooser) << "the chooser did not open";
     HWND box = WaitForBox(L" Fehler");
     ASSERT_TRUE(box) << "no error box; windows: " << VisibleWindows();
     EXPECT_EQ(TextOf(GetDlgItem(box, 0xFFFF)), L"RPG_RT.ini wurde nicht gefunden");
@@ -468,10 +470,8 @@ TEST_F(WizardWindowTest, AFolderWithoutIniIsRefusedAndTheChooserStaysOpen) {
 TEST_F(WizardWindowTest, AnInstalledPatchIsOfferedForRemovalAndDecliningGoesOn) {
     DefaultProject project({"RPG_RT.exe", "RPG.res", "RPG.ini"});
     StartWizard();
-    Click(Control::browse);
-    HWND chooser = WaitForChooser();
-    ASSERT_TRUE(chooser);
-    Click(GetDlgItem(chooser, kCommand1Id));
+    HWND chooser = ClassifyInTheChooser();
+    ASSERT_TRUE(chooser) << "the chooser did not open";
     HWND box = WaitForBox(L"Q-K");
     ASSERT_TRUE(box) << "no removal offer; windows: " << VisibleWindows();
     EXPECT_FALSE(FindWindowW(kChooserWindowClass, nullptr)) << "the chooser must close first";
@@ -487,10 +487,8 @@ TEST_F(WizardWindowTest, TheRemovalRenamesAHiddenIni) {
     DefaultProject project({"RPG_RT.exe", "RPG.res", "RPG.ini"});
     ASSERT_TRUE(SetFileAttributesW((project.fs() / "RPG.ini").c_str(), FILE_ATTRIBUTE_HIDDEN));
     StartWizard();
-    Click(Control::browse);
-    HWND chooser = WaitForChooser();
-    ASSERT_TRUE(chooser);
-    Click(GetDlgItem(chooser, kCommand1Id));
+    HWND chooser = ClassifyInTheChooser();
+    ASSERT_TRUE(chooser) << "the chooser did not open";
     HWND offer = WaitForBox(L"Q-K");
     ASSERT_TRUE(offer) << "no removal offer; windows: " << VisibleWindows();
     PostMessageW(offer, WM_COMMAND, IDYES, 0);
@@ -519,10 +517,8 @@ class HalfDoneFolderTest : public WizardWindowTest,
 TEST_P(HalfDoneFolderTest, TheChooserMakesItWholeAndClassifiesIt) {
     DefaultProject project(GetParam().left);
     StartWizard();
-    Click(Control::browse);
-    HWND chooser = WaitForChooser();
-    ASSERT_TRUE(chooser);
-    Click(GetDlgItem(chooser, kCommand1Id));
+    HWND chooser = ClassifyInTheChooser();
+    ASSERT_TRUE(chooser) << "the chooser did not open";
     if (GetParam().offersRemoval) {
         HWND box = WaitForBox(L"Q-K");
         ASSERT_TRUE(box) << "no removal offer; windows: " << VisibleWindows();
