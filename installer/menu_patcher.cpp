@@ -259,15 +259,4 @@ MenuOutcome ReadRuntimeMenus(const std::string& path, RuntimeMenus& menus, FileE
     return menus.found == kEveryRow ? MenuOutcome::Done : MenuOutcome::SpotsMissing;
 }
 
-MenuOutcome PatchRuntimeMenus(const std::string& path, const MenuFlags& flags, FileError* error) {
-    Bytes runtime;
-    if (!ReadWholeFile(path, runtime, error)) return MenuOutcome::Failed;
-    // A runtime of another version would be rewritten without the behaviours asked for.
-    if (!HoldsEveryMenuSpot(runtime)) return MenuOutcome::SpotsMissing;
-    PatchMenus(runtime, flags);
-    // Written beside the runtime and put in its place at once: never half a runtime.
-    if (!ReplaceFileContent(path, runtime, error)) return MenuOutcome::Failed;
-    return MenuOutcome::Done;
-}
-
 }  // namespace qm

@@ -29,7 +29,7 @@ inline constexpr const char* kMenuSpotsMissingMessage =
 enum class MenuOutcome {
     Done,
     SpotsMissing,  // some row finds neither of its patterns (kMenuSpotsMissingMessage)
-    Failed,        // reading or writing the runtime failed, as the FileError says
+    Failed,        // reading the runtime failed, as the FileError says
 };
 
 // What a runtime file tells of its menus: the flags, and which rows it holds at all.
@@ -41,9 +41,5 @@ struct RuntimeMenus {
 // Reads the runtime file at `path`.
 MenuOutcome ReadRuntimeMenus(const std::string& path, RuntimeMenus& menus,
                              FileError* error = nullptr);
-// Patches the runtime file at `path` and puts the result in its place; with a row that
-// finds neither pattern it changes nothing.
-MenuOutcome PatchRuntimeMenus(const std::string& path, const MenuFlags& flags,
-                              FileError* error = nullptr);
 
 }  // namespace qm

@@ -34,8 +34,6 @@ PropertyBag BuildSettingsBag(const LauncherSettings& settings);
 
 // Writes the block over the file's last byte (1-based position L of an L-byte file).
 void AppendSettingsBlock(Bytes& file, const PropertyBag& bag);
-bool AppendSettingsBlock(const std::string& path, const PropertyBag& bag,
-                         FileError* error = nullptr);
 
 // The bag of the block that the trailer points to; an empty bag when none can be read.
 PropertyBag ParseSettingsBlock(const Bytes& file);

@@ -47,11 +47,4 @@ void AppendSettingsBlock(Bytes& file, const PropertyBag& bag) {
     AppendLittleEndian(file, static_cast<std::int32_t>(position));
 }
 
-bool AppendSettingsBlock(const std::string& path, const PropertyBag& bag, FileError* error) {
-    Bytes file;
-    if (!ReadWholeFile(path, file, error)) return false;
-    AppendSettingsBlock(file, bag);
-    return ReplaceFileContent(path, file, error);
-}
-
 }  // namespace qm

@@ -166,28 +166,6 @@ struct RuntimeFile {
     TempFolder project;
 };
 
-TEST(PatchRuntimeMenusTest, WritesTheChosenBehavioursAndTakesThemBackAgain) {
-    RuntimeFile project(kShippedRuntime);
-    FileError error;
-    ASSERT_EQ(PatchRuntimeMenus(project.Path(), kAllFlags, &error), MenuOutcome::Done) << error.description;
-    // No line break or anything else is added: the length stays.
-    EXPECT_EQ(project.Runtime(), kPatchedRuntime);
-
-    ASSERT_EQ(PatchRuntimeMenus(project.Path(), kNoFlags, &error), MenuOutcome::Done) << error.description;
-    EXPECT_EQ(project.Runtime(), kShippedRuntime);
-    EXPECT_EQ(project.project.Names(), std::vector<std::string>{"RPG_RT.exe"});
-}
-
-
-TEST(PatchRuntimeMenusTest, AMissingRuntimeIsReportedAndNothingIsWritten) {
-    TempFolder project;
-    FileError error;
-    EXPECT_EQ(PatchRuntimeMenus(project.File("RPG_RT.exe"), kAllFlags, &error), MenuOutcome::Failed);
-    EXPECT_NE(error.code, 0);
-    EXPECT_FALSE(error.description.empty());
-    EXPECT_TRUE(project.Names().empty());
-}
-
 class OtherVersionTest : public ::testing::TestWithParam<OtherVersion> {};
 
 TEST_P(OtherVersionTest, ReadingTellsWhichRowsAreThere) {
@@ -196,16 +174,10 @@ TEST_P(OtherVersionTest, ReadingTellsWhichRowsAreThere) {
     EXPECT_EQ(ReadRuntimeMenus(project.Path(), menus), MenuOutcome::SpotsMissing);
     for (int row = 0; row < 4; ++row) {
         EXPECT_EQ(menus.found.*kRows[row].flag, !GetParam().Lacks(row)) << row;
-        if (!GetParam().Lacks(row)) EXPECT_TRUE(menus.flags.*kRows[row].flag) << row;
+        if (!GetParam().Lacks(row)) {
+            EXPECT_TRUE(menus.flags.*kRows[row].flag) << row;
+        }
     }
-}
-
-TEST_P(OtherVersionTest, ThePatchChangesNothing) {
-    RuntimeFile project(GetParam().runtime);
-    // Every row that is there stands patched: clearing the flags would change a byte.
-    EXPECT_EQ(PatchRuntimeMenus(project.Path(), kNoFlags), MenuOutcome::SpotsMissing);
-    EXPECT_EQ(project.Runtime(), GetParam().runtime);
-    EXPECT_EQ(project.project.Names(), std::vector<std::string>{"RPG_RT.exe"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Runtimes, OtherVersionTest, ::testing::ValuesIn(kOtherVersions),

@@ -80,26 +80,11 @@ TEST(SettingsBlockTest, TheLaunchersLastByteCarriesTheBlocksFirst) {
     EXPECT_EQ(Slice(file, file.size() - 4, 4), (Bytes{0x00, 0x90, 0x00, 0x00}));  // 36,864
 }
 
-TEST(SettingsBlockTest, TheFileFormIsTheInMemoryFormAndReadsBack) {
+TEST(SettingsBlockTest, AWrittenBlockReadsBackFromTheFile) {
     TempFolder folder;
-    folder.WriteBytes("RPG_RT.exe", LauncherImage());
     const PropertyBag bag = MouseAndTitle();
-    FileError error;
-    ASSERT_TRUE(AppendSettingsBlock(folder.File("RPG_RT.exe"), bag, &error)) << error.description;
-    Bytes written;
-    ASSERT_TRUE(ReadWholeFile(folder.File("RPG_RT.exe"), written));
-    EXPECT_EQ(written, WithBlock(LauncherImage(), bag));
+    folder.WriteBytes("RPG_RT.exe", WithBlock(LauncherImage(), bag));
     EXPECT_EQ(ReadSettingsBlock(folder.File("RPG_RT.exe")).entries(), bag.entries());
-    EXPECT_EQ(folder.Names(), std::vector<std::string>{"RPG_RT.exe"});
-}
-
-TEST(SettingsBlockTest, AppendingToAMissingFileFailsAndCreatesNothing) {
-    TempFolder folder;
-    FileError error;
-    EXPECT_FALSE(AppendSettingsBlock(folder.File("RPG_RT.exe"), MouseAndTitle(), &error));
-    EXPECT_NE(error.code, 0);
-    EXPECT_FALSE(error.description.empty());
-    EXPECT_TRUE(folder.Names().empty());
 }
 
 TEST(SettingsBlockTest, OfTwoBlocksTheSecondCounts) {

@@ -374,7 +374,9 @@ TEST_P(RollBackTest, SaysWhatFailedAndWhatCouldNotBePutBack) {
     EXPECT_TRUE(project.wizard[Control::Label23].enabled);
     EXPECT_EQ(project.folder.Names(), c.files);
     const bool allBack = c.text.find("unverändert") != std::string::npos;
-    if (allBack) EXPECT_TRUE(project.Snapshot() == before);
+    if (allBack) {
+        EXPECT_TRUE(project.Snapshot() == before);
+    }
     // Whatever stayed, RPG_RT.exe starts the game: a runtime beside its ini, or a Launcher
     // beside an unpatched or patched runtime and the ini.
     const bool launcher = project.folder.Read("RPG_RT.exe") != ShippedRuntime();

@@ -1,5 +1,5 @@
 // The runtime as Windows may hold it: marked read-only, or open in another program.
-#include "installer/menu_patcher.h"
+#include "installer/install_sequence.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,8 @@
 #include "platform/text_win32.h"
 #include "platform/windows.h"
 #include "tests/support/menu_runtimes.h"
+#include "tests/support/scripted_message_boxes.h"
+#include "tests/support/silent_install_report.h"
 #include "tests/support/temp_folder.h"
 
 namespace qm {
@@ -49,13 +51,22 @@ struct HeldRuntime {
 
 class HeldRuntimeTest : public ::testing::TestWithParam<HeldCase> {};
 
-TEST_P(HeldRuntimeTest, PatchFailsWithTheErrorAndLeavesTheRuntimeWhole) {
+// An install of the menu options alone rewrites the runtime where it stands.
+TEST_P(HeldRuntimeTest, ThePatchFailsWithTheErrorAndLeavesTheRuntimeWhole) {
     HeldRuntime runtime(GetParam());
-    FileError error;
-    EXPECT_EQ(PatchRuntimeMenus(runtime.project.File("RPG_RT.exe"), {.centeredMenu = true}, &error),
-              MenuOutcome::Failed);
-    EXPECT_EQ(error.code, static_cast<int>(GetParam().error)) << error.description;
-    EXPECT_FALSE(error.description.empty());
+    const InstallRequest request{.projectFolder = runtime.project.path(),
+                                 .mode = kFreshProject,
+                                 .gameTitle = "Demo",
+                                 .runtimePath = runtime.project.File("RPG_RT.exe"),
+                                 .menus = MenuFlags{.centeredMenu = true}};
+    testing::SilentInstallReport report;
+    testing::ScriptedMessageBoxes boxes;
+    InstallSequence(report, boxes, [] {}, [](int, Bytes&) { return false; }).Run(request);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text.rfind("Fehler: " + std::to_string(GetParam().error) + "\r\n", 0),
+              0u)
+        << boxes.shown[0].text;
+    EXPECT_EQ(boxes.shown[0].title, " Fehler");
     runtime.handle.reset();
     const std::string held = runtime.project.Read("RPG_RT.exe");
     EXPECT_EQ(Bytes(held.begin(), held.end()), kShippedRuntime);
