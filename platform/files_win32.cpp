@@ -108,16 +108,12 @@ bool ReadWholeFile(const std::string& path, Bytes& content, FileError* error) {
 }
 
 bool ReplaceFileContent(const std::string& path, const Bytes& content, FileError* error) {
-    const DWORD attributes = AttributesOf(path);
-    if (attributes == INVALID_FILE_ATTRIBUTES) return Fail(error);
-    if (attributes & FILE_ATTRIBUTE_READONLY) return Fail(error, ERROR_ACCESS_DENIED);
+    if (AttributesOf(path) == INVALID_FILE_ATTRIBUTES) return Fail(error);
     const std::string staging = path + ".quillmark-part";
     if (!WriteNewFile(staging, CREATE_ALWAYS, content, error)) return false;
-    if (!MoveFileExW(Widen(staging).c_str(), Widen(path).c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        const DWORD code = GetLastError();
+    if (!MoveOver(staging, path, error)) {
         DeleteFileW(Widen(staging).c_str());
-        return Fail(error, code);
+        return false;
     }
     return true;
 }
@@ -144,6 +140,10 @@ bool RenameFile(const std::string& from, const std::string& to, FileError* error
 }
 
 bool MoveOver(const std::string& from, const std::string& to, FileError* error) {
+    // Windows refuses to replace a read-only file; Wine would replace it all the same.
+    const DWORD attributes = AttributesOf(to);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+        return Fail(error, ERROR_ACCESS_DENIED);
     if (!MoveFileExW(Widen(from).c_str(), Widen(to).c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return Fail(error);

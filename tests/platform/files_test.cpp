@@ -197,9 +197,14 @@ TEST(FilesTest, ReplacingAReadOnlyFileFailsAndKeepsIt) {
     FileError error;
     EXPECT_FALSE(ReplaceFileContent(folder.File("RPG_RT.exe"), B("patched"), &error));
     EXPECT_EQ(error.code, ERROR_ACCESS_DENIED);
+    folder.Write("new", "launcher");
+    error = {};
+    EXPECT_FALSE(MoveOver(folder.File("new"), folder.File("RPG_RT.exe"), &error));
+    EXPECT_EQ(error.code, ERROR_ACCESS_DENIED);
     SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_EQ(folder.Read("RPG_RT.exe"), "original");
-    EXPECT_EQ(folder.Names(), std::vector<std::string>{"RPG_RT.exe"});
+    EXPECT_EQ(folder.Read("new"), "launcher");
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"RPG_RT.exe", "new"}));
 }
 
 TEST(FilesTest, AFileLockedByAnotherHandleCannotBeReplacedAndKeepsItsBytes) {
