@@ -3,16 +3,21 @@
 // mutations reach the entries behind the checksum as well.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "installer/byte_stream.h"
 #include "installer/settings_block.h"
 
 namespace {
 
-// A bag that restored is the one its bytes describe: written again, it gives the same
-// bytes, and read again, the same entries.
-void CheckRestored(const qm::PropertyBag& bag, const qm::Bytes& content) {
-    if (bag.Serialize() != content) __builtin_trap();
+// A bag that restored is the one its bytes describe: written again and read again, it
+// gives the same entries, and its bytes no longer change. The first write may differ
+// from the input, since a packed picture has many byte forms for the same pixels.
+void CheckRestored(const qm::PropertyBag& bag) {
+    const qm::Bytes written = bag.Serialize();
+    const std::optional<qm::PropertyBag> reread = qm::PropertyBag::Deserialize(written);
+    if (!reread || reread->entries() != bag.entries()) __builtin_trap();
+    if (reread->Serialize() != written) __builtin_trap();
     qm::Bytes file;
     qm::AppendSettingsBlock(file, bag);
     if (qm::ParseSettingsBlock(file).entries() != bag.entries()) __builtin_trap();
@@ -40,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     qm::Bytes content(file.begin(), file.end() - 4);
     qm::AppendLittleEndian(content, qm::Crc32(content));
     if (const std::optional<qm::PropertyBag> bag = qm::PropertyBag::Deserialize(content)) {
-        CheckRestored(*bag, content);
+        CheckRestored(*bag);
         ReadAsTheLauncherDoes(*bag);
     }
     return 0;
