@@ -6,17 +6,22 @@
 namespace qm {
 namespace {
 
-// False once WM_QUIT came; it is posted again for the outer loop.
+// False for WM_QUIT, which is posted again for the outer loop.
+bool Dispatch(const MSG& message) {
+    if (message.message == WM_QUIT) {
+        PostQuitMessage(static_cast<int>(message.wParam));
+        return false;
+    }
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+    return true;
+}
+
+// False once WM_QUIT came.
 bool DispatchPending() {
     MSG message{};
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (message.message == WM_QUIT) {
-            PostQuitMessage(static_cast<int>(message.wParam));
-            return false;
-        }
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+        if (!Dispatch(message)) return false;
     return true;
 }
 
@@ -44,9 +49,14 @@ bool StartProgram(const std::string& path, UniqueHandle& process, FileError* err
 bool WaitForProcessWhileDispatching(HANDLE process, const std::function<bool()>& abandon) {
     for (;;) {
         if (abandon && abandon()) return false;
-        const DWORD woken = MsgWaitForMultipleObjects(1, &process, FALSE, INFINITE, QS_ALLINPUT);
+        // Woken only while a message waits, and then that one is taken: under Wine a look
+        // into an empty queue also gives the processor away, which costs more than the
+        // translator's ticks themselves.
+        const DWORD woken = MsgWaitForMultipleObjectsEx(1, &process, INFINITE, QS_ALLINPUT,
+                                                        MWMO_INPUTAVAILABLE);
         if (woken == WAIT_OBJECT_0 || woken == WAIT_FAILED) return true;
-        if (!DispatchPending()) return false;
+        MSG message{};
+        if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) && !Dispatch(message)) return false;
     }
 }
 

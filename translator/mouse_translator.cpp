@@ -5,9 +5,13 @@ namespace {
 
 bool On(int flag) { return flag == 1; }
 
-bool OutsideBox(CursorPosition cursor) {
-    return cursor.x < kBoxLow || cursor.x > kBoxHigh || cursor.y < kBoxLow ||
-           cursor.y > kBoxHigh;
+bool OutsideBox(CursorPosition cursor, CursorPosition origin) {
+    const int x = cursor.x - origin.x, y = cursor.y - origin.y;
+    return x < kBoxLow || x > kBoxHigh || y < kBoxLow || y > kBoxHigh;
+}
+
+CursorPosition RecentrePoint(CursorPosition origin) {
+    return {origin.x + kRecentrePoint.x, origin.y + kRecentrePoint.y};
 }
 
 // Each direction has two tests; a test that holds overwrites the code, so a later one
@@ -48,6 +52,13 @@ void Append(Actions& actions, const Actions& more) {
     actions.insert(actions.end(), more.begin(), more.end());
 }
 
+// Clicks made while the layer did not act (before the start, or while another program was
+// in front) must not become Enter or Escape: both states are read once and forgotten.
+void ForgetButtons(const ButtonQuery& buttonPressed) {
+    buttonPressed(kLeftButton);
+    buttonPressed(kRightButton);
+}
+
 // The right button is asked only when the left one reads as not pressed.
 void QueryButtons(Actions& actions, const MouseFlags& flags,
                   const ButtonQuery& buttonPressed) {
@@ -61,14 +72,27 @@ void QueryButtons(Actions& actions, const MouseFlags& flags,
 }  // namespace
 
 SampleResult SampleTick(const MouseTranslator& translator, const MouseSettings& settings,
-                        CursorPosition cursor) {
+                        CursorPosition cursor, const GameWindow& game) {
     SampleResult result{translator, std::nullopt};
-    result.translator.directionCode = Classify(translator.directionCode, settings.flags,
-                                               settings.power, cursor,
-                                               translator.lastPosition);
-    if (OutsideBox(cursor)) {
-        result.moveCursorTo = kRecentrePoint;
-        result.translator.lastPosition = kRecentrePoint;
+    if (!game.inFront) {
+        // The cursor is the player's while another program is in front, and no arrow is
+        // held for the game's return.
+        result.translator.directionCode = kNoDirection;
+        result.translator.sampledBehind = true;
+        return result;
+    }
+    // Back in front, the way the cursor travelled meanwhile gives no key: this sample only
+    // notes where it stands.
+    if (translator.sampledBehind) {
+        result.translator.sampledBehind = false;
+    } else {
+        result.translator.directionCode = Classify(translator.directionCode, settings.flags,
+                                                   settings.power, cursor,
+                                                   translator.lastPosition);
+    }
+    if (OutsideBox(cursor, game.clientOrigin)) {
+        result.moveCursorTo = RecentrePoint(game.clientOrigin);
+        result.translator.lastPosition = *result.moveCursorTo;
     } else {
         result.translator.lastPosition = cursor;
     }
@@ -76,9 +100,14 @@ SampleResult SampleTick(const MouseTranslator& translator, const MouseSettings& 
 }
 
 ActionResult ActionTick(const MouseTranslator& translator, const MouseSettings& settings,
-                        bool gameWindowFound, const ButtonQuery& buttonPressed) {
+                        const GameWindow& game, const ButtonQuery& buttonPressed) {
     ActionResult result{translator, {}};
-    if (!gameWindowFound) return result;
+    if (!game.inFront) {
+        // Leaving the front lets go of the arrows once; behind it, nothing is sent.
+        if (translator.acting) Append(result.actions, con());
+        result.translator.acting = false;
+        return result;
+    }
     const int code = translator.directionCode;
     if (code == kStill) {
         Append(result.actions, con());
@@ -90,7 +119,12 @@ ActionResult ActionTick(const MouseTranslator& translator, const MouseSettings& 
         if (code >= kLeft && code <= kDown)
             result.actions.push_back({Action::Kind::KeyDown, ArrowKey(code)});
     }
-    QueryButtons(result.actions, settings.flags, buttonPressed);
+    if (translator.acting) {
+        QueryButtons(result.actions, settings.flags, buttonPressed);
+    } else {
+        ForgetButtons(buttonPressed);
+        result.translator.acting = true;
+    }
     return result;
 }
 

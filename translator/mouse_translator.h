@@ -1,6 +1,6 @@
 // The mouse translator: cursor motion becomes arrow keys, the left and right buttons
-// become Enter and Escape. Both ticks are pure: the host samples the cursor, queries the
-// buttons and carries out the actions they return.
+// become Enter and Escape. Both ticks are pure: the host samples the cursor, looks at the
+// game window, queries the buttons and carries out the actions they return.
 #pragma once
 
 #include <functional>
@@ -42,7 +42,8 @@ struct CursorPosition {
     bool operator==(const CursorPosition&) const = default;
 };
 
-// The cursor is held inside this box on both axes; leaving it puts it back at the centre.
+// The cursor is held inside this box on both axes, counted from the top-left corner of the
+// game window's client area; leaving it puts it back at the centre.
 inline constexpr int kBoxLow = 8;
 inline constexpr int kBoxHigh = 192;
 inline constexpr CursorPosition kRecentrePoint{100, 100};
@@ -69,7 +70,20 @@ struct MouseTranslator {
     CursorPosition lastPosition;
     int directionCode = kNoDirection;      // written only by SampleTick
     int previousDirection = kNoDirection;  // the code ActionTick last acted on
+    // The last sample found the game behind another program: the next one in front takes
+    // the cursor as it then stands. Written only by SampleTick.
+    bool sampledBehind = false;
+    // The last action tick acted on the game in front. Written only by ActionTick.
+    bool acting = false;
     bool operator==(const MouseTranslator&) const = default;
+};
+
+// The game window as the host found it for one tick. The layer acts only while the game
+// is the foreground window: keys then reach the game and no other program, and the box
+// lies over the game, so the player's clicks land on it.
+struct GameWindow {
+    bool inFront = false;         // found by its caption, and the foreground window
+    CursorPosition clientOrigin;  // its client area's top-left corner on the screen
 };
 
 struct SampleResult {
@@ -77,7 +91,7 @@ struct SampleResult {
     std::optional<CursorPosition> moveCursorTo;
 };
 SampleResult SampleTick(const MouseTranslator& translator, const MouseSettings& settings,
-                        CursorPosition cursor);
+                        CursorPosition cursor, const GameWindow& game);
 
 struct Action {
     enum class Kind {
@@ -102,7 +116,7 @@ struct ActionResult {
     Actions actions;
 };
 ActionResult ActionTick(const MouseTranslator& translator, const MouseSettings& settings,
-                        bool gameWindowFound, const ButtonQuery& buttonPressed);
+                        const GameWindow& game, const ButtonQuery& buttonPressed);
 
 // Releases all four arrows: left, right, up, down.
 Actions con();

@@ -14,6 +14,16 @@ void SendKey(int key, DWORD flags) {
     keybd_event(static_cast<BYTE>(key), 0, flags, 0);
 }
 
+// The two ticks come due together: a look at the game taken this recently serves both.
+constexpr DWORD kLookServesMilliseconds = kTickMilliseconds / 3;
+
+GameWindow LookAt(HWND game) {
+    if (!game || GetForegroundWindow() != game) return {};
+    POINT origin{0, 0};
+    ClientToScreen(game, &origin);
+    return {true, {static_cast<int>(origin.x), static_cast<int>(origin.y)}};
+}
+
 }  // namespace
 
 TranslatorHost::TranslatorHost(TranslatorSources sources) : sources_(std::move(sources)) {}
@@ -27,6 +37,8 @@ bool TranslatorHost::Start() {
                                       .keepsProgramRunning = false}))
         return false;
     translator_ = {};
+    game_ = lookedAt_ = nullptr;
+    look_ = {};
     SetTimer(window(), kSampleTimer, kTickMilliseconds, nullptr);
     SetTimer(window(), kActionTimer, kTickMilliseconds, nullptr);
     running_ = true;
@@ -38,7 +50,8 @@ void TranslatorHost::Stop() {
     KillTimer(window(), kSampleTimer);
     KillTimer(window(), kActionTimer);
     running_ = false;
-    Execute(con());
+    // An arrow may still be down for the game.
+    if (translator_.acting) Execute(con());
 }
 
 LRESULT TranslatorHost::Handle(HWND window, UINT message, WPARAM w, LPARAM l) {
@@ -53,19 +66,31 @@ LRESULT TranslatorHost::Handle(HWND window, UINT message, WPARAM w, LPARAM l) {
 void TranslatorHost::Sample() {
     POINT cursor{};
     GetCursorPos(&cursor);
+    // The window the last action tick found: a sample looks for no window by its caption.
     const SampleResult result =
-        SampleTick(translator_, sources_.settings(), {static_cast<int>(cursor.x),
-                                                      static_cast<int>(cursor.y)});
+        SampleTick(translator_, sources_.settings(),
+                   {static_cast<int>(cursor.x), static_cast<int>(cursor.y)}, Look());
     translator_ = result.translator;
     if (result.moveCursorTo) SetCursorPos(result.moveCursorTo->x, result.moveCursorTo->y);
 }
 
 void TranslatorHost::Act() {
+    game_ = FindGameWindow();
     const ActionResult result =
-        ActionTick(translator_, sources_.settings(), FindGameWindow() != nullptr,
+        ActionTick(translator_, sources_.settings(), Look(),
                    [](int button) { return GetAsyncKeyState(button) != 0; });
     translator_ = result.translator;
     Execute(result.actions);
+}
+
+GameWindow TranslatorHost::Look() {
+    const DWORD now = GetTickCount();
+    if (game_ != lookedAt_ || now - lookTime_ > kLookServesMilliseconds) {
+        look_ = LookAt(game_);
+        lookedAt_ = game_;
+        lookTime_ = now;
+    }
+    return look_;
 }
 
 void TranslatorHost::Execute(const Actions& actions) {

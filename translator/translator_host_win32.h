@@ -28,7 +28,7 @@ public:
 
     // Starts both ticks together, from a zeroed translator.
     bool Start();
-    // Stops both ticks and releases the four arrows, so that no arrow stays down.
+    // Stops both ticks and releases the four arrows when the game may hold one down.
     void Stop();
     bool running() const { return running_; }
 
@@ -36,12 +36,18 @@ private:
     LRESULT Handle(HWND window, UINT message, WPARAM w, LPARAM l) override;
     void Sample();
     void Act();
+    // Whether the game window is in front, and where its client area starts.
+    GameWindow Look();
     void Execute(const Actions& actions);
     void Press(int key);
     HWND FindGameWindow() const;
 
     TranslatorSources sources_;
     MouseTranslator translator_;
+    HWND game_ = nullptr;  // found by the last action tick
+    GameWindow look_;      // the last look at it
+    HWND lookedAt_ = nullptr;
+    DWORD lookTime_ = 0;
     bool running_ = false;
 };
 

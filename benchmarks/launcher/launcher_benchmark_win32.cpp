@@ -1,10 +1,14 @@
 // What the Launcher costs while a game runs, under Wine: its CPU time over a ten-second
-// game beside the game's own, and the time from starting it to the game's window beside
-// starting the game directly. A measurement to read, not a test: it asserts nothing.
+// game beside the game's own and beside a minimal program making the translator's calls,
+// the time from starting it to the game's window beside starting the game directly, the
+// time from a mouse move to the arrow's key-down in the game, and the time from the logo
+// going to the game's window showing. A measurement to read, not a test: it asserts
+// nothing.
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +18,7 @@
 #include "platform/text_win32.h"
 #include "tests/support/job_process_win32.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/window_driver_win32.h"
 
 namespace qm {
 namespace {
@@ -21,10 +26,14 @@ namespace {
 using testing::JobProcess;
 using testing::TempFolder;
 using testing::WaitUntil;
+using testing::WindowsPath;
 
 constexpr char kTitle[] = "Benchmark Spiel";
 constexpr int kLatencyRuns = 5;
 constexpr int kMeasuredSeconds = 10;
+constexpr int kMotionSamples = 60;
+// A windowed game away from the screen's corner, as a player has it.
+constexpr POINT kGamePlace{400, 300};
 
 Bytes FileBytes(std::string path) {
     std::replace(path.begin(), path.end(), '/', '\\');
@@ -33,17 +42,26 @@ Bytes FileBytes(std::string path) {
     return content;
 }
 
-std::string Ini(int seconds) {
+std::string Ini(int seconds, POINT place = {0, 0}) {
     return std::string("[RPG_RT]\r\nGameTitle=") + kTitle + "\r\nTimeLimit=" +
-           std::to_string(seconds) + "\r\n";
+           std::to_string(seconds) + "\r\nWindowX=" + std::to_string(place.x) +
+           "\r\nWindowY=" + std::to_string(place.y) + "\r\n";
 }
 
-// A game installed with the Launcher and no logo: with the mouse layer or with the title
-// alone, so that the translator's share shows apart from the wait's.
-void Install(const TempFolder& folder, bool withMouse) {
+Picture GreyLogo() {
+    return {300, 150, std::vector<std::uint8_t>(300 * 150 * 4, 0x80)};
+}
+
+// A game installed with the Launcher: with the mouse layer or with the title alone, so
+// that the translator's share shows apart from the wait's; with a logo or none.
+void Install(const TempFolder& folder, bool withMouse, bool withLogo = false) {
     PropertyBag bag;
     if (withMouse) bag.Write("Maus", std::string("1111116"));
     bag.Write("Title", std::string(kTitle));
+    if (withLogo) {
+        bag.Write("Picture", std::int16_t{0});
+        bag.Write("Image", GreyLogo());
+    }
     Bytes launcher = FileBytes(QM_LAUNCHER_IMAGE);
     AppendSettingsBlock(launcher, bag);
     CreateNewFile(folder.File("RPG_RT.exe"), launcher);
@@ -54,9 +72,11 @@ struct Folders {
     Folders() {
         Install(withMouse, true);
         Install(titleOnly, false);
+        Install(withLogo, true, true);
         CreateNewFile(bare.File("RPG_RT.exe"), FileBytes(QM_STANDIN_GAME));
     }
     TempFolder withMouse{"Mit Maus"};
+    TempFolder withLogo{"Mit Logo"};
     TempFolder titleOnly{"Nur Titel"};
     TempFolder bare{"Ohne Launcher"};
 };
@@ -89,17 +109,35 @@ std::string LinuxProcessOf(const std::string& program) {
     return found;
 }
 
-// User and system time as Linux counts them (fields 14 and 15, in 1/100 s).
+// CPU time as the Linux scheduler counts it, in nanoseconds, summed over the process's
+// threads: fine enough for a share of one per cent over ten seconds.
 double CpuSeconds(const std::string& pid) {
-    const std::string stat = ReadLinuxFile("/proc/" + pid + "/stat");
-    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
-    std::string field;
-    double user = 0, system = 0;
-    for (int index = 3; fields >> field; ++index) {
-        if (index == 14) user = std::stod(field);
-        if (index == 15) system = std::stod(field);
+    WIN32_FIND_DATAW entry;
+    const std::wstring tasks = Widen("Z:\\proc\\" + pid + "\\task\\*");
+    HANDLE search = FindFirstFileW(tasks.c_str(), &entry);
+    double nanoseconds = 0;
+    for (BOOL more = search != INVALID_HANDLE_VALUE; more; more = FindNextFileW(search, &entry)) {
+        const std::string task = Narrow(entry.cFileName);
+        if (task.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::istringstream fields(ReadLinuxFile("/proc/" + pid + "/task/" + task + "/schedstat"));
+        double running = 0;
+        fields >> running;
+        nanoseconds += running;
     }
-    return (user + system) / 100;
+    if (search != INVALID_HANDLE_VALUE) FindClose(search);
+    return nanoseconds / 1e9;
+}
+
+double Now() {
+    LARGE_INTEGER now, frequency;
+    QueryPerformanceCounter(&now);
+    QueryPerformanceFrequency(&frequency);
+    return double(now.QuadPart) / double(frequency.QuadPart);
+}
+
+HWND ShownGameWindow() {
+    const HWND window = FindWindowA(nullptr, kTitle);
+    return window && IsWindowVisible(window) ? window : nullptr;
 }
 
 // Polls finely, so the time measured is the program's and not the poll's.
@@ -111,6 +149,13 @@ HWND WaitForGameWindow() {
     return window;
 }
 
+void EndGame(const TempFolder& folder, JobProcess& launcher) {
+    folder.Write("standin.quit", "");
+    launcher.WaitForExit(10000);
+    WaitUntil([] { return FindWindowA(nullptr, kTitle) == nullptr; });
+    RemoveFile(folder.File("standin.quit"));
+}
+
 // Seconds from the start until the game's window exists; the game is ended again.
 double TimeToGameWindow(const TempFolder& folder, const char* iniName) {
     folder.Write(iniName, Ini(60));
@@ -120,10 +165,7 @@ double TimeToGameWindow(const TempFolder& folder, const char* iniName) {
     program.Start(Widen(folder.File("RPG_RT.exe")));
     WaitForGameWindow();
     QueryPerformanceCounter(&shown);
-    folder.Write("standin.quit", "");
-    program.WaitForExit(10000);
-    WaitUntil([] { return FindWindowA(nullptr, kTitle) == nullptr; });
-    RemoveFile(folder.File("standin.quit"));
+    EndGame(folder, program);
     return Seconds(start, shown);
 }
 
@@ -131,6 +173,33 @@ double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
 }
+
+double Percentile(std::vector<double> values, double share) {
+    std::sort(values.begin(), values.end());
+    const std::size_t rank = static_cast<std::size_t>(share * double(values.size() - 1) + 0.5);
+    return values[rank];
+}
+
+struct ProcessWindow {
+    DWORD processId;
+    HWND found;
+};
+
+BOOL CALLBACK FindVisibleWindowOf(HWND window, LPARAM search) {
+    auto* wanted = reinterpret_cast<ProcessWindow*>(search);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != wanted->processId || !IsWindowVisible(window)) return TRUE;
+    wanted->found = window;
+    return FALSE;
+}
+
+HWND VisibleWindowOf(DWORD processId) {
+    ProcessWindow search{processId, nullptr};
+    EnumWindows(&FindVisibleWindowOf, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 
 void ReportLatency(const Folders& folders) {
     std::vector<double> throughLauncher, direct;
@@ -168,13 +237,113 @@ void ReportCpu(const TempFolder& folder, const char* what) {
                 100 * gameCpu / wall);
 }
 
+// The Launcher's mouse layer beside the reference program's, both running against the same
+// game in front, the cursor standing still inside both boxes, over the same ten seconds.
+void ReportCpuBesideReference(const TempFolder& folder) {
+    folder.Write("RPG.ini", Ini(kMeasuredSeconds + 5));
+    JobProcess launcher, reference;
+    launcher.Start(Widen(folder.File("RPG_RT.exe")));
+    WaitForGameWindow();
+    SetCursorPos(100, 100);
+    const std::wstring referenceFile = WindowsPath(QM_REFERENCE_LAYER);
+    reference.Start(referenceFile, Widen(kTitle));
+    Sleep(1000);  // both have settled into their ticks
+    const std::string launcherPid = LinuxProcessOf(folder.File("RPG_RT.exe"));
+    const std::string referencePid = LinuxProcessOf(Narrow(referenceFile));
+    const double launcherBefore = CpuSeconds(launcherPid);
+    const double referenceBefore = CpuSeconds(referencePid);
+    const double start = Now();
+    Sleep(1000 * kMeasuredSeconds);
+    const double launcherCpu = CpuSeconds(launcherPid) - launcherBefore;
+    const double referenceCpu = CpuSeconds(referencePid) - referenceBefore;
+    const double wall = Now() - start;
+    launcher.WaitForExit(10000);
+    std::printf("CPU over %.1f s, mouse layer on, still cursor: Launcher %.1f ms, reference "
+                "program %.1f ms: %.3f times the reference\n",
+                wall, launcherCpu * 1000, referenceCpu * 1000, launcherCpu / referenceCpu);
+}
+
+// Whether the game logged one of the lines since `mark`, and the log's size.
+bool LoggedSince(const TempFolder& folder, std::size_t mark, const char* line) {
+    return folder.Read("standin.log").find(line, mark) != std::string::npos;
+}
+
+// A windowed game away from the corner: the cursor is moved left and right inside it, each
+// time after it stood still, and the time to the game's key-down of that arrow is taken.
+void ReportMotionLatency(const TempFolder& folder) {
+    RemoveFile(folder.File("standin.log"));
+    folder.Write("RPG.ini", Ini(120, kGamePlace));
+    JobProcess launcher;
+    launcher.Start(Widen(folder.File("RPG_RT.exe")));
+    const HWND game = WaitForGameWindow();
+    POINT centre{100, 100};
+    ClientToScreen(game, &centre);
+    SetCursorPos(centre.x, centre.y);
+    // The still cursor's releases show that the layer acts on the game.
+    WaitUntil([&] { return LoggedSince(folder, 0, "up 40"); }, 10000);
+    std::mt19937 random(7);
+    std::vector<double> delays;
+    for (int move = 0; move < kMotionSamples; ++move) {
+        Sleep(150 + random() % 50);
+        const bool left = move % 2 == 0;
+        const std::size_t mark = folder.Read("standin.log").size();
+        const double start = Now();
+        SetCursorPos(centre.x + (left ? -30 : 30), centre.y);
+        const char* wanted = left ? "down 37" : "down 39";
+        while (!LoggedSince(folder, mark, wanted) && Now() - start < 2) Sleep(1);
+        delays.push_back(Now() - start);
+    }
+    EndGame(folder, launcher);
+    std::printf("mouse move to the arrow's key-down in a game at (%ld, %ld), %d moves: median "
+                "%.0f ms, p95 %.0f ms\n",
+                kGamePlace.x, kGamePlace.y, kMotionSamples, Median(delays) * 1000,
+                Percentile(delays, 0.95) * 1000);
+}
+
+// From the moment the logo is no longer shown to the moment the game's window is; none
+// when they overlap.
+double LogoToGame(const TempFolder& folder) {
+    folder.Write("RPG.ini", Ini(60));
+    JobProcess launcher;
+    launcher.Start(Widen(folder.File("RPG_RT.exe")));
+    double logoLastSeen = 0, gameFirstSeen = 0;
+    const double start = Now();
+    while (Now() - start < 30) {
+        if (VisibleWindowOf(launcher.id())) logoLastSeen = Now();
+        if (ShownGameWindow()) {
+            gameFirstSeen = Now();
+            break;
+        }
+        Sleep(1);
+    }
+    if (!logoLastSeen || !gameFirstSeen) std::printf("no logo, or no game, was seen\n");
+    EndGame(folder, launcher);
+    return std::max(0.0, gameFirstSeen - logoLastSeen);
+}
+
+void ReportLogoGap(const TempFolder& folder) {
+    std::vector<double> gaps;
+    for (int run = 0; run < kLatencyRuns; ++run) gaps.push_back(LogoToGame(folder));
+    std::printf("logo gone to game window shown, median of %d: %.0f ms (longest %.0f ms)\n",
+                kLatencyRuns, Median(gaps) * 1000, *std::max_element(gaps.begin(), gaps.end()) * 1000);
+}
+
 }  // namespace
 }  // namespace qm
 
-int main() {
+// With an argument, only the measurements whose name holds it: start, logo, reference,
+// motion, cpu.
+int main(int argc, char** argv) {
+    const std::string only = argc > 1 ? argv[1] : "";
+    auto wanted = [&](const char* name) { return std::string(name).find(only) != std::string::npos; };
     const qm::Folders folders;
-    qm::ReportLatency(folders);
-    qm::ReportCpu(folders.withMouse, "mouse layer running");
-    qm::ReportCpu(folders.titleOnly, "title only");
+    if (wanted("start")) qm::ReportLatency(folders);
+    if (wanted("logo")) qm::ReportLogoGap(folders.withLogo);
+    if (wanted("reference")) qm::ReportCpuBesideReference(folders.withMouse);
+    if (wanted("motion")) qm::ReportMotionLatency(folders.withMouse);
+    if (wanted("cpu")) {
+        qm::ReportCpu(folders.withMouse, "mouse layer running");
+        qm::ReportCpu(folders.titleOnly, "title only");
+    }
     return 0;
 }

@@ -13,11 +13,23 @@ constexpr MouseFlags kAllOn{1, 1, 1, 1, 1, 1};
 constexpr MouseFlags kOnlyHorizontal{1, 1, 0, 0, 1, 1};
 constexpr MouseFlags kNoneOn{};
 
+// Failures name the actions, not their bytes.
+}  // namespace
+void PrintTo(const Action& action, std::ostream* out) {
+    static const char* const kinds[] = {"down", "up", "press"};
+    *out << kinds[static_cast<int>(action.kind)] << " " << action.key;
+}
+namespace {
+
 Action Down(int key) { return {Action::Kind::KeyDown, key}; }
 Action Up(int key) { return {Action::Kind::KeyUp, key}; }
 Action Press(int key) { return {Action::Kind::Press, key}; }
 
 const Actions kReleaseAll = {Up(37), Up(39), Up(38), Up(40)};
+
+// A full-screen game: its client area starts at the screen's corner.
+constexpr GameWindow kFullScreen{true, {0, 0}};
+constexpr GameWindow kBehind{false, {0, 0}};
 
 Actions Join(std::initializer_list<Actions> parts) {
     Actions all;
@@ -44,7 +56,7 @@ class SampleTickTest : public ::testing::TestWithParam<SampleCase> {};
 TEST_P(SampleTickTest, ClassifiesAndConfines) {
     const SampleCase& c = GetParam();
     const MouseTranslator before{c.last, c.codeBefore, 0};
-    const SampleResult result = SampleTick(before, {c.flags, c.power}, c.cursor);
+    const SampleResult result = SampleTick(before, {c.flags, c.power}, c.cursor, kFullScreen);
     EXPECT_EQ(result.translator.directionCode, c.expectedCode);
     EXPECT_EQ(result.translator.lastPosition, c.expectedLast);
     EXPECT_EQ(result.moveCursorTo, c.expectedMove);
@@ -90,10 +102,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SampleTickSequenceTest, NextSampleComparesAgainstTheRecentrePoint) {
     const MouseSettings settings{kAllOn, 6};
-    const SampleResult away = SampleTick({}, settings, {7, 150});
+    const SampleResult away = SampleTick({}, settings, {7, 150}, kFullScreen);
     ASSERT_EQ(away.moveCursorTo, kCentre);
     // The cursor went where it was moved: the next sample sees no motion at all.
-    const SampleResult back = SampleTick(away.translator, settings, kCentre);
+    const SampleResult back = SampleTick(away.translator, settings, kCentre, kFullScreen);
     EXPECT_EQ(back.translator.directionCode, kStill);
     EXPECT_EQ(back.moveCursorTo, std::nullopt);
 }
@@ -127,7 +139,8 @@ TEST_P(ActionTickArrowTest, SendsTheKeyPatternOfItsCode) {
     const ActionCase& c = GetParam();
     RecordingButtons buttons;
     const MouseTranslator before{kCentre, c.code, c.previous};
-    const ActionResult result = ActionTick(before, {kAllOn, 6}, c.windowFound, buttons.Query());
+    const ActionResult result =
+        ActionTick(before, {kAllOn, 6}, {c.windowFound, {0, 0}}, buttons.Query());
     EXPECT_EQ(result.actions, c.expected);
     EXPECT_EQ(result.translator.previousDirection, c.expectedPrevious);
     EXPECT_EQ(result.translator.directionCode, c.code) << "only SampleTick writes it";
@@ -154,11 +167,11 @@ TEST(ActionTickSequenceTest, DownAfterStillIsPressedWithoutRelease) {
     const MouseSettings settings{kAllOn, 6};
     RecordingButtons buttons;
     MouseTranslator translator{kCentre, kDown, kNoDirection};
-    translator = ActionTick(translator, settings, true, buttons.Query()).translator;
+    translator = ActionTick(translator, settings, kFullScreen, buttons.Query()).translator;
     translator.directionCode = kStill;
-    translator = ActionTick(translator, settings, true, buttons.Query()).translator;
+    translator = ActionTick(translator, settings, kFullScreen, buttons.Query()).translator;
     translator.directionCode = kDown;
-    EXPECT_EQ(ActionTick(translator, settings, true, buttons.Query()).actions,
+    EXPECT_EQ(ActionTick(translator, settings, kFullScreen, buttons.Query()).actions,
               Actions{Down(40)});
 }
 
@@ -179,8 +192,8 @@ TEST_P(ActionTickButtonTest, QueriesRightOnlyWhenLeftIsUp) {
     flags.enterOnLeft = c.enterOnLeft;
     flags.escapeOnRight = c.escapeOnRight;
     RecordingButtons buttons{c.pressed, {}};
-    const ActionResult result =
-        ActionTick({kCentre, kNoDirection, kNoDirection}, {flags, 6}, true, buttons.Query());
+    const MouseTranslator acting{kCentre, kNoDirection, kNoDirection, false, true};
+    const ActionResult result = ActionTick(acting, {flags, 6}, kFullScreen, buttons.Query());
     EXPECT_EQ(result.actions, c.expected);
     EXPECT_EQ(buttons.asked, c.expectedQueries);
 }
@@ -198,12 +211,173 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ActionTickButtonOrderTest, ArrowsComeBeforeTheButtonAndNoWindowAsksNothing) {
     RecordingButtons buttons{{1}, {}};
-    const MouseTranslator still{kCentre, kStill, kUp};
-    EXPECT_EQ(ActionTick(still, {kAllOn, 6}, true, buttons.Query()).actions,
+    const MouseTranslator still{kCentre, kStill, kUp, false, true};
+    EXPECT_EQ(ActionTick(still, {kAllOn, 6}, kFullScreen, buttons.Query()).actions,
               Join({kReleaseAll, {Press(13)}}));
     buttons.asked.clear();
-    EXPECT_TRUE(ActionTick(still, {kAllOn, 6}, false, buttons.Query()).actions.empty());
+    const MouseTranslator notActing{kCentre, kStill, kUp};
+    EXPECT_TRUE(ActionTick(notActing, {kAllOn, 6}, kBehind, buttons.Query()).actions.empty());
     EXPECT_TRUE(buttons.asked.empty());
+}
+
+// ---- The game window away from the screen's corner, and behind other programs ------
+
+// A windowed game whose client area starts at (400, 300).
+constexpr GameWindow kWindowed{true, {400, 300}};
+constexpr CursorPosition kWindowedCentre{500, 400};
+
+struct WindowedSampleCase {
+    std::string name;
+    CursorPosition last;
+    CursorPosition cursor;
+    int expectedCode;
+    CursorPosition expectedLast;
+    std::optional<CursorPosition> expectedMove;
+};
+
+class WindowedSampleTest : public ::testing::TestWithParam<WindowedSampleCase> {};
+
+TEST_P(WindowedSampleTest, HoldsTheCursorInsideTheGame) {
+    const WindowedSampleCase& c = GetParam();
+    const SampleResult result =
+        SampleTick({c.last, kNoDirection, 0}, {kAllOn, 6}, c.cursor, kWindowed);
+    EXPECT_EQ(result.translator.directionCode, c.expectedCode);
+    EXPECT_EQ(result.translator.lastPosition, c.expectedLast);
+    EXPECT_EQ(result.moveCursorTo, c.expectedMove);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WindowedSampleTest,
+    ::testing::Values(
+        WindowedSampleCase{"LowEdgesStayInside", {420, 320}, {408, 308}, kUp, {408, 308}, kStay},
+        WindowedSampleCase{"HighEdgesStayInside", {580, 480}, {592, 492}, kDown, {592, 492}, kStay},
+        WindowedSampleCase{"BelowLowXRecentresInTheGame", {420, 400}, {407, 400}, kLeft, kWindowedCentre, kWindowedCentre},
+        WindowedSampleCase{"AboveHighXRecentresInTheGame", {580, 400}, {593, 400}, kRight, kWindowedCentre, kWindowedCentre},
+        WindowedSampleCase{"BelowLowYRecentresInTheGame", {500, 320}, {500, 307}, kUp, kWindowedCentre, kWindowedCentre},
+        WindowedSampleCase{"AboveHighYRecentresInTheGame", {500, 480}, {500, 493}, kDown, kWindowedCentre, kWindowedCentre},
+        // Inside the screen's own box, yet over the desktop beside the game.
+        WindowedSampleCase{"ScreenCornerIsOutside", kWindowedCentre, {100, 100}, kUp, kWindowedCentre, kWindowedCentre},
+        WindowedSampleCase{"StillAtTheGamesCentre", kWindowedCentre, kWindowedCentre, kStill, kWindowedCentre, kStay}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(SampleTickBehindTest, LeavesTheCursorAloneAndHoldsNoArrow) {
+    const MouseTranslator holdingLeft{kWindowedCentre, kLeft, kLeft, false, true};
+    // Far outside the game, moved a long way: no move, no code.
+    const SampleResult result = SampleTick(holdingLeft, {kAllOn, 6}, {900, 700}, kBehind);
+    EXPECT_EQ(result.moveCursorTo, std::nullopt);
+    EXPECT_EQ(result.translator.directionCode, kNoDirection);
+    EXPECT_TRUE(result.translator.sampledBehind);
+    EXPECT_EQ(result.translator.lastPosition, kWindowedCentre);
+    EXPECT_EQ(result.translator.previousDirection, kLeft) << "only ActionTick writes it";
+    EXPECT_TRUE(result.translator.acting) << "only ActionTick writes it";
+}
+
+struct ResumeCase {
+    std::string name;
+    CursorPosition cursor;  // where the player left the cursor when the game came back
+    CursorPosition expectedLast;
+    std::optional<CursorPosition> expectedMove;
+};
+
+class SampleTickResumeTest : public ::testing::TestWithParam<ResumeCase> {};
+
+TEST_P(SampleTickResumeTest, StartsFromWhereTheCursorStands) {
+    const ResumeCase& c = GetParam();
+    const MouseTranslator behind{kWindowedCentre, kNoDirection, kLeft, true, false};
+    const SampleResult back = SampleTick(behind, {kAllOn, 6}, c.cursor, kWindowed);
+    EXPECT_EQ(back.translator.directionCode, kNoDirection) << "the travel gave a code";
+    EXPECT_FALSE(back.translator.sampledBehind);
+    EXPECT_EQ(back.translator.lastPosition, c.expectedLast);
+    EXPECT_EQ(back.moveCursorTo, c.expectedMove);
+    // From there on motion counts again, from the position just noted.
+    const CursorPosition left{c.expectedLast.x - 20, c.expectedLast.y};
+    EXPECT_EQ(SampleTick(back.translator, {kAllOn, 6}, left, kWindowed).translator.directionCode,
+              kLeft);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SampleTickResumeTest,
+    ::testing::Values(
+        ResumeCase{"InsideTheBox", {560, 330}, {560, 330}, kStay},
+        ResumeCase{"OutsideTheBoxIsRecentred", {900, 700}, kWindowedCentre, kWindowedCentre}),
+    [](const auto& info) { return info.param.name; });
+
+struct FrontCase {
+    std::string name;
+    bool acting;
+    bool inFront;
+    std::set<int> pressed;
+    Actions expected;
+    std::vector<int> expectedQueries;
+    bool expectedActing;
+};
+
+class ActionTickFrontTest : public ::testing::TestWithParam<FrontCase> {};
+
+TEST_P(ActionTickFrontTest, ActsOnlyWhileTheGameIsInFront) {
+    const FrontCase& c = GetParam();
+    RecordingButtons buttons{c.pressed, {}};
+    const MouseTranslator before{kWindowedCentre, kLeft, kLeft, false, c.acting};
+    const ActionResult result =
+        ActionTick(before, {kAllOn, 6}, {c.inFront, {400, 300}}, buttons.Query());
+    EXPECT_EQ(result.actions, c.expected);
+    EXPECT_EQ(buttons.asked, c.expectedQueries);
+    EXPECT_EQ(result.translator.acting, c.expectedActing);
+}
+
+const Actions kLeftHeld = Join({kReleaseAll, {Down(37)}});
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ActionTickFrontTest,
+    ::testing::Values(
+        FrontCase{"LeavingTheFrontReleasesOnce", true, false, {1}, kReleaseAll, {}, false},
+        FrontCase{"StayingBehindSendsNothing", false, false, {1}, {}, {}, false},
+        // The first tick in front reads both buttons and forgets them, whatever they say.
+        FrontCase{"FirstTickInFrontForgetsTheLeftClick", false, true, {1}, kLeftHeld, {1, 2}, true},
+        FrontCase{"FirstTickInFrontForgetsTheRightClick", false, true, {2}, kLeftHeld, {1, 2}, true},
+        FrontCase{"ActingInFrontPressesEnter", true, true, {1}, Join({kLeftHeld, {Press(13)}}), {1}, true}),
+    [](const auto& info) { return info.param.name; });
+
+// The player switches to another program while an arrow is held, moves the mouse about,
+// clicks there, and comes back; the ticks run in either order.
+TEST(TranslatorRunTest, AnotherProgramInFrontGetsNoKeyAndTheGameNoTravel) {
+    const MouseSettings settings{kAllOn, 6};
+    RecordingButtons buttons;
+    MouseTranslator translator{kWindowedCentre, kNoDirection, kNoDirection, false, true};
+    Actions sent;
+    auto sample = [&](CursorPosition cursor, const GameWindow& game) {
+        translator = SampleTick(translator, settings, cursor, game).translator;
+    };
+    auto act = [&](const GameWindow& game) {
+        const ActionResult result = ActionTick(translator, settings, game, buttons.Query());
+        translator = result.translator;
+        sent.insert(sent.end(), result.actions.begin(), result.actions.end());
+    };
+    sample({480, 400}, kWindowed);
+    act(kWindowed);
+    ASSERT_EQ(sent.back(), Down(37));
+
+    sent.clear();
+    act(kBehind);
+    sample({800, 650}, kBehind);
+    act(kBehind);
+    buttons.pressed = {1};  // a click on the other program
+    sample({300, 200}, kBehind);
+    act(kBehind);
+    EXPECT_EQ(sent, kReleaseAll) << "behind, only the one release";
+
+    sent.clear();
+    act(kWindowed);  // the action tick may come first; it reads the click and forgets it
+    buttons.pressed.clear();
+    sample({450, 350}, kWindowed);
+    act(kWindowed);
+    for (const Action& action : sent) EXPECT_NE(action.kind, Action::Kind::KeyDown);
+    for (const Action& action : sent) EXPECT_NE(action.kind, Action::Kind::Press);
+
+    sent.clear();
+    sample({450, 380}, kWindowed);
+    act(kWindowed);
+    EXPECT_EQ(sent, Join({kReleaseAll, {Down(40)}})) << "the arrows come back";
 }
 
 }  // namespace
