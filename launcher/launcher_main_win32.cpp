@@ -42,7 +42,10 @@ int Run(const OwnFile& own) {
     const StartupPlan plan = PlanStartup(entries, FileExists(gameFile));
     if (plan.endAtOnce) return 0;
 
-    LogoWindow logo;
+    // The logo leaves the keyboard where it is: the game takes it when it starts. Under
+    // Wine without a window manager, hiding a window that was active also stalls for two
+    // seconds, which would stand between the logo and the game.
+    LogoWindow logo({.activates = false});
     if (plan.showLogo) logo.Show(entries.image, plan.framedLogo);
     translator::TranslatorHost translator(
         {[settings = plan.translator.value_or(translator::MouseSettings{})] { return settings; },

@@ -28,7 +28,7 @@ bool LogoWindow::Show(const Picture* image, bool framed, FileError* failure) {
     SetWindowPos(window(), nullptr, 0, 0, scale_.px(size.width), scale_.px(size.height),
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     if (style_.sizeBeforeShowing) ui::CentreOnScreen(window());
-    ShowWindow(window(), SW_SHOW);
+    ShowWindow(window(), style_.activates ? SW_SHOW : SW_SHOWNA);
     UpdateWindow(window());
     return true;
 }

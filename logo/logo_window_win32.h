@@ -25,6 +25,8 @@ struct LogoWindowStyle {
     // The wizard's preview keeps the wizard running while it stands; the Launcher's
     // logo does not.
     bool keepsProgramRunning = false;
+    // Shown as the active window, or over the others without taking the keyboard.
+    bool activates = true;
 };
 
 class LogoWindow : public ui::Window {

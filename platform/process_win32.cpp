@@ -42,6 +42,9 @@ bool StartProgram(const std::string& path, UniqueHandle& process, FileError* err
         return false;
     }
     CloseHandle(info.hThread);
+    // Ours may never have been the active window (the Launcher's logo does not take the
+    // keyboard): the game's window must still come to the front.
+    AllowSetForegroundWindow(info.dwProcessId);
     process.reset(info.hProcess);
     return true;
 }

@@ -102,7 +102,9 @@ protected:
         std::filesystem::remove_all(Project());
         std::filesystem::create_directories(Project());
         Write("RPG_RT.exe", FileBytes(WindowsPath(QM_STANDIN_GAME)));
-        const std::string ini = std::string("[RPG_RT]\r\nGameTitle=") + kTitle + "\r\nTimeLimit=90\r\n";
+        // A windowed game away from the screen's top-left corner, as a player has it.
+        const std::string ini = std::string("[RPG_RT]\r\nGameTitle=") + kTitle +
+                                "\r\nTimeLimit=90\r\nWindowX=400\r\nWindowY=300\r\n";
         Write("RPG_RT.ini", Bytes(ini.begin(), ini.end()));
         const std::string logo = SolidBmp(300, 150);
         logos_.Write("logo.bmp", logo);
@@ -151,15 +153,22 @@ protected:
     }
     static bool Logged(const char* line) { return GameLog().find(line) != std::string::npos; }
     static HWND GameWindow() { return FindWindowA(nullptr, kTitle); }
-    // Moves the mouse left once the game has the keyboard and the translator has taken
-    // (100, 100) as its last sample: the still cursor's releases reaching the game's log
-    // after the first move show both. The game must then see the left arrow.
+    static std::string InTheGame(int x, int y) {
+        POINT point{x, y};
+        ClientToScreen(GameWindow(), &point);
+        return std::to_string(point.x) + " " + std::to_string(point.y);
+    }
+    // Moves the mouse left once the game is in front and the translator has taken the
+    // centre of its box as its last sample: the still cursor's releases reaching the
+    // game's log after the first move show both. The game must then see the left arrow.
     static void MoveLeftAndExpectTheArrow() {
-        ASSERT_TRUE(RunXdotool("mousemove 100 100"));
+        ASSERT_TRUE(Soon([] { return GetForegroundWindow() == GameWindow(); }))
+            << "the game did not come to the front";
+        ASSERT_TRUE(RunXdotool("mousemove " + InTheGame(100, 100)));
         const std::size_t mark = GameLog().size();
         ASSERT_TRUE(Soon([&] { return GameLog().find("up 40", mark) != std::string::npos; }))
             << "the game never got the keyboard: " << GameLog();
-        ASSERT_TRUE(RunXdotool("mousemove 40 100"));
+        ASSERT_TRUE(RunXdotool("mousemove " + InTheGame(40, 100)));
         EXPECT_TRUE(WaitUntil([] { return Logged("down 37"); }, 10000))
             << "no left arrow: " << GameLog();
     }
@@ -289,7 +298,11 @@ TEST_F(InstallEndToEndTest, TheTestGameRunsTheMouseLayerUntilTheGameEnds) {
     wizard.ChooseDefaultFolder();
     wizard.Forward(2);  // step 3: the mouse power
     ASSERT_TRUE(Soon([&] { return IsWindowVisible(wizard.Get(Control::Label12)) != FALSE; }));
-    wizard.Press(Control::Label12);
+    // Clicked with the mouse, as a user does: that click must not reach the game as Enter.
+    RECT label12{};
+    GetWindowRect(wizard.Get(Control::Label12), &label12);
+    ASSERT_TRUE(RunXdotool("mousemove " + std::to_string((label12.left + label12.right) / 2) + " " +
+                           std::to_string((label12.top + label12.bottom) / 2) + " click 1"));
     HWND run = WaitForShownWindow(L"QuillmarkTestRun", L" Loading...");
     ASSERT_TRUE(run) << VisibleWindows();
     HWND label = GetWindow(run, GW_CHILD);  // the window's one control
@@ -302,14 +315,26 @@ TEST_F(InstallEndToEndTest, TheTestGameRunsTheMouseLayerUntilTheGameEnds) {
     EXPECT_LE(line.bottom, client.bottom) << "the status line is cut off";
     ASSERT_TRUE(Soon([] { return GameWindow() != nullptr; })) << VisibleWindows();
     MoveLeftAndExpectTheArrow();
+    EXPECT_FALSE(Logged("down 13")) << "the click on \"Test Game\" reached the game: " << GameLog();
+    // The box lies over the game, so a click lands on it and is its Enter.
+    ASSERT_TRUE(RunXdotool("mousemove 100 100"));
+    ASSERT_TRUE(Soon([] {
+        POINT cursor{};
+        GetCursorPos(&cursor);
+        return WindowFromPoint(cursor) == GameWindow();
+    })) << "the cursor was not brought into the game";
+    ASSERT_TRUE(ClickWhereTheCursorIs());
+    EXPECT_TRUE(WaitUntil([] { return Logged("down 13"); }, 10000)) << "no Enter: " << GameLog();
+    EXPECT_EQ(GetForegroundWindow(), GameWindow()) << "the click landed beside the game";
     EndGame();
     EXPECT_TRUE(Soon([&] { return !IsWindow(run); })) << "the test window stayed";
     // The translator has stopped: the cursor is free again.
-    ASSERT_TRUE(RunXdotool("mousemove 500 400"));
+    ASSERT_TRUE(RunXdotool("mousemove 900 700"));
     POINT cursor{};
     Sleep(200);
     GetCursorPos(&cursor);
-    EXPECT_EQ(cursor.x, 500);
+    EXPECT_EQ(cursor.x, 900);
+    EXPECT_EQ(cursor.y, 700);
 }
 
 }  // namespace

@@ -61,4 +61,14 @@ private:
 
 inline bool RunXdotool(const std::string& arguments) { return Xdotool(arguments).Finished(); }
 
+// Presses buttons where the cursor stands. xdotool's buttons come from a device of their
+// own, which stays where xdotool last moved it when a program moves the cursor (as the
+// mouse layer does): it is brought to the cursor first, as a real mouse would be there.
+inline bool ClickWhereTheCursorIs(const std::string& buttons = "click 1") {
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    return RunXdotool("mousemove " + std::to_string(cursor.x) + " " + std::to_string(cursor.y) +
+                      " " + buttons);
+}
+
 }  // namespace qm::testing

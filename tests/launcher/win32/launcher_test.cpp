@@ -61,6 +61,58 @@ HWND VisibleWindowOf(DWORD processId) {
 
 HWND GameWindow() { return FindWindowA(nullptr, kTitle); }
 
+// A windowed game away from the screen's top-left corner, as a player has it.
+constexpr POINT kAwayFromTheCorner{400, 300};
+
+POINT Cursor() {
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    return cursor;
+}
+
+std::size_t Occurrences(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+bool Same(POINT a, POINT b) { return a.x == b.x && a.y == b.y; }
+
+bool MoveMouseTo(POINT place) {
+    return RunXdotool("mousemove " + std::to_string(place.x) + " " + std::to_string(place.y));
+}
+
+bool ComesToTheFront(HWND window) {
+    return WaitUntil([&] { return GetForegroundWindow() == window; }, 5000);
+}
+
+// Another program beside the game: the stand-in under a caption of its own, at the
+// screen's top-left corner, logging the keys it receives. Started, it comes to the front.
+class OtherProgram {
+public:
+    OtherProgram() {
+        EXPECT_TRUE(CreateNewFile(folder_.File("Zeuge.exe"), FileBytes(WindowsPath(QM_STANDIN_GAME))));
+        folder_.Write("Zeuge.ini", "[RPG_RT]\r\nGameTitle=Zeuge\r\nTimeLimit=60\r\n");
+        EXPECT_TRUE(process_.Start(Widen(folder_.File("Zeuge.exe"))));
+        EXPECT_TRUE(WaitUntil([&] { return (window_ = FindWindowA(nullptr, "Zeuge")) != nullptr; },
+                              kWindowWait));
+    }
+    ~OtherProgram() {
+        folder_.Write("standin.quit", "");
+        EXPECT_TRUE(process_.WaitForExit(5000));
+    }
+    HWND window() const { return window_; }
+    std::string Log() const { return folder_.Read("standin.log"); }
+    // A spot on its window, clear of the game's.
+    static constexpr POINT kSpot{150, 150};
+
+private:
+    testing::TempFolder folder_;
+    JobProcess process_;
+    HWND window_ = nullptr;
+};
+
 // A logo whose left half is opaque red and whose right half is fully transparent.
 Picture HalfRedLogo(int width, int height) {
     Picture logo{width, height, std::vector<std::uint8_t>(std::size_t(width) * height * 4)};
@@ -76,15 +128,57 @@ Picture HalfRedLogo(int width, int height) {
 class LauncherTest : public ::testing::Test {
 protected:
     // The Launcher image with the block of `bag` (none when it is null) as RPG_RT.exe,
-    // and the stand-in runtime as RPG.res with its ini.
-    void Install(const PropertyBag* bag, bool withGame = true) {
+    // and the stand-in runtime as RPG.res with its ini, its window's corner at `place`.
+    void Install(const PropertyBag* bag, bool withGame = true, POINT place = {0, 0}) {
         Bytes launcher = FileBytes(WindowsPath(QM_LAUNCHER_IMAGE));
         if (bag) AppendSettingsBlock(launcher, *bag);
         ASSERT_TRUE(CreateNewFile(folder_.File("RPG_RT.exe"), launcher));
         if (!withGame) return;
         ASSERT_TRUE(CreateNewFile(folder_.File("RPG.res"), FileBytes(WindowsPath(QM_STANDIN_GAME))));
         folder_.Write("RPG.ini", std::string("[RPG_RT]\r\nGameTitle=") + kTitle +
-                                     "\r\nTimeLimit=60\r\n");
+                                     "\r\nTimeLimit=60\r\nWindowX=" + std::to_string(place.x) +
+                                     "\r\nWindowY=" + std::to_string(place.y) + "\r\n");
+    }
+
+    // A game installed with the mouse settings given, its window's corner at `place`.
+    void InstallWithMouse(const std::string& maus, POINT place) {
+        PropertyBag bag;
+        bag.Write("Maus", maus);
+        bag.Write("Title", std::string(kTitle));
+        Install(&bag, true, place);
+    }
+
+    // A point of the game window's client area, on the screen.
+    static POINT InTheGame(int x, int y) {
+        POINT point{x, y};
+        ClientToScreen(GameWindow(), &point);
+        return point;
+    }
+
+    // With the cursor at rest in the game, the layer releases the arrows on every tick.
+    void WaitForTheLayerToAct() {
+        const std::size_t mark = Log().size();
+        ASSERT_TRUE(WaitUntil([&] { return LoggedSince(mark, "up 40"); }, 5000))
+            << "the layer does not act on the game: " << folder_.Read("standin.log");
+    }
+
+    // Left, up, right, down from the centre of the cursor's box in the game: each move
+    // jumps well past a dead zone of 6 pixels.
+    void ExpectArrowsAsTheCursorMoves() {
+        ASSERT_TRUE(MoveMouseTo(InTheGame(100, 100)));
+        const struct {
+            POINT to;
+            int key;
+        } steps[] = {{InTheGame(60, 100), 37}, {InTheGame(60, 40), 38},
+                     {InTheGame(100, 40), 39}, {InTheGame(100, 100), 40}};
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.key);
+            WaitForTheLayerToAct();
+            if (HasFatalFailure()) return;
+            const std::size_t mark = Log().size();
+            ASSERT_TRUE(MoveMouseTo(step.to));
+            ExpectOnlyKeyDown(mark, step.key);
+        }
     }
 
     void StartLauncher(const std::wstring& arguments = L"") {
@@ -249,6 +343,7 @@ TEST_P(LauncherLogoTest, ShowsTheLogoInItsSizeThenTheGame) {
     ASSERT_TRUE(WaitUntil([&] { return (logo = VisibleWindowOf(launcher_.id())) != nullptr; },
                           kWindowWait));
     EXPECT_EQ(GameWindow(), nullptr) << "the game started before the logo's time was up";
+    EXPECT_NE(GetForegroundWindow(), logo) << "the logo took the keyboard";
     RECT place{};
     GetWindowRect(logo, &place);
     const TwipsSize expected = framed ? TwipsSize{4530, 2280} : TwipsSize{4500, 2250};
@@ -270,6 +365,7 @@ TEST_P(LauncherLogoTest, ShowsTheLogoInItsSizeThenTheGame) {
 
     WaitForGame();
     EXPECT_EQ(VisibleWindowOf(launcher_.id()), nullptr) << "the logo stayed after the start";
+    EXPECT_TRUE(ComesToTheFront(GameWindow())) << "the game did not come to the front";
     EndGame();
 }
 
@@ -360,28 +456,10 @@ INSTANTIATE_TEST_SUITE_P(Logos, LauncherPackedLogoTest,
                          });
 
 TEST_F(LauncherTest, MouseMotionBecomesArrowKeys) {
-    PropertyBag bag;
-    bag.Write("Maus", std::string("0011116"));  // motion only: a stray click sends nothing
-    bag.Write("Title", std::string(kTitle));
-    Install(&bag);
+    InstallWithMouse("0011116", {0, 0});  // motion only: a stray click sends nothing
     StartLauncher();
     WaitForGame();
-    ASSERT_TRUE(RunXdotool("mousemove 100 100"));
-    // Left, up, right, down: each move jumps well past the dead zone of 6 pixels.
-    const struct {
-        const char* move;
-        int key;
-    } steps[] = {{"mousemove 60 100", 37}, {"mousemove 60 40", 38},
-                 {"mousemove 100 40", 39}, {"mousemove 100 100", 40}};
-    for (const auto& step : steps) {
-        SCOPED_TRACE(step.move);
-        const std::size_t resting = Log().size();
-        ASSERT_TRUE(WaitUntil([&] { return LoggedSince(resting, "up 40"); }, 3000))
-            << "the still cursor releases nothing";
-        const std::size_t mark = Log().size();
-        ASSERT_TRUE(RunXdotool(step.move));
-        ExpectOnlyKeyDown(mark, step.key);
-    }
+    ExpectArrowsAsTheCursorMoves();
     EndGame();
 }
 
@@ -392,7 +470,9 @@ TEST_F(LauncherTest, ButtonsBecomeEnterAndEscapeForTheGameWindow) {
     Install(&bag);
     StartLauncher();
     WaitForGame();
-    ASSERT_TRUE(RunXdotool("mousemove 100 100"));
+    ASSERT_TRUE(ComesToTheFront(GameWindow()));
+    ASSERT_TRUE(MoveMouseTo(InTheGame(100, 100)));
+    WaitForTheLayerToAct();
     ASSERT_TRUE(RunXdotool("click 3"));
     ASSERT_TRUE(WaitUntil([&] { return KeyCount("up 27") == 1; }, 3000)) << folder_.Read("standin.log");
     ASSERT_TRUE(RunXdotool("click 1"));
@@ -412,45 +492,113 @@ TEST_F(LauncherTest, ButtonsBecomeEnterAndEscapeForTheGameWindow) {
     EndGame();
 }
 
-TEST_F(LauncherTest, EndingReleasesTheArrowTheGameLeftDown) {
-    PropertyBag bag;
-    bag.Write("Maus", std::string("00010012"));  // down only, a dead zone of 12 pixels
-    bag.Write("Title", std::string(kTitle));
-    Install(&bag);
+TEST_F(LauncherTest, AwayFromTheCornerTheCursorStaysOnTheGameAndAClickIsEnter) {
+    InstallWithMouse("1111116", kAwayFromTheCorner);
     StartLauncher();
     WaitForGame();
-    // A second window takes the keyboard, to see the keys that come after the game.
-    testing::TempFolder witnessFolder;
-    ASSERT_TRUE(CreateNewFile(witnessFolder.File("Zeuge.exe"),
-                              FileBytes(WindowsPath(QM_STANDIN_GAME))));
-    witnessFolder.Write("Zeuge.ini", "[RPG_RT]\r\nGameTitle=Zeuge\r\nTimeLimit=60\r\n");
-    JobProcess witness;
-    ASSERT_TRUE(witness.Start(Widen(witnessFolder.File("Zeuge.exe"))));
-    HWND witnessWindow = nullptr;
-    ASSERT_TRUE(WaitUntil([&] { return (witnessWindow = FindWindowA(nullptr, "Zeuge")); },
-                          kWindowWait));
-    SetForegroundWindow(witnessWindow);
+    const HWND game = GameWindow();
+    ASSERT_TRUE(ComesToTheFront(game));
+    // The screen's own box would lie over the desktop beside the game.
+    ASSERT_TRUE(MoveMouseTo({100, 100}));
+    EXPECT_TRUE(WaitUntil([&] { return Same(Cursor(), InTheGame(100, 100)); }, 3000))
+        << "the cursor was not brought into the game: " << Cursor().x << ", " << Cursor().y;
+    WaitForTheLayerToAct();
+    ASSERT_TRUE(testing::ClickWhereTheCursorIs());
+    ASSERT_TRUE(WaitUntil([&] { return KeyCount("up 13") == 1; }, 3000)) << folder_.Read("standin.log");
+    EXPECT_EQ(KeyCount("down 13"), 1u);
+    EXPECT_EQ(GetForegroundWindow(), game) << "the click landed beside the game";
+    ExpectArrowsAsTheCursorMoves();
+    EndGame();
+}
 
-    ASSERT_TRUE(RunXdotool("mousemove 20 100"));
-    ASSERT_TRUE(RunXdotool("mousemove 20 150"));
+TEST_F(LauncherTest, AnotherProgramInFrontGetsNoArrowsAndTheCursorIsFree) {
+    InstallWithMouse("1111116", kAwayFromTheCorner);
+    StartLauncher();
+    WaitForGame();
+    const HWND game = GameWindow();
+    ASSERT_TRUE(ComesToTheFront(game));
+    ASSERT_TRUE(MoveMouseTo(InTheGame(100, 100)));
+    WaitForTheLayerToAct();
+
+    OtherProgram other;
+    ASSERT_TRUE(ComesToTheFront(other.window()));
+    const std::size_t mark = Log().size();
+    // The player moves about over the other program and clicks there.
+    for (POINT spot : {OtherProgram::kSpot, POINT{700, 650}, POINT{60, 200}}) {
+        ASSERT_TRUE(MoveMouseTo(spot));
+        Sleep(300);  // six ticks of the layer
+        EXPECT_TRUE(Same(Cursor(), spot)) << "moved to " << Cursor().x << ", " << Cursor().y;
+    }
+    ASSERT_TRUE(RunXdotool("click 1"));
+    Sleep(300);
+    const std::string otherLog = other.Log();
+    for (const char* key : {"down 37", "down 38", "down 39", "down 40", "down 13"})
+        EXPECT_EQ(Occurrences(otherLog, key), 0u) << key << " reached the other program";
+    // Leaving the front let go of the arrows once.
+    EXPECT_LE(Occurrences(otherLog, "up 37"), 1u) << otherLog;
+    const std::vector<std::string> behind = Log();
+    for (auto line = behind.begin() + std::min(mark, behind.size()); line != behind.end(); ++line)
+        EXPECT_NE(line->rfind("down ", 0), 0u) << *line << " reached the game behind";
+
+    // A click on the game brings it back: the click is no Enter, and the arrows come back.
+    ASSERT_TRUE(MoveMouseTo(InTheGame(150, 120)));
+    ASSERT_TRUE(RunXdotool("click 1"));
+    ASSERT_TRUE(ComesToTheFront(game));
+    ExpectArrowsAsTheCursorMoves();
+    EXPECT_EQ(KeyCount("down 13"), 0u) << "the click that brought the game back became an Enter";
+    EndGame();
+}
+
+TEST_F(LauncherTest, AClickJustBeforeTheStartGivesNoEnter) {
+    InstallWithMouse("1111116", kAwayFromTheCorner);
+    {
+        // The player double-clicks the game's file in another program.
+        OtherProgram other;
+        ASSERT_TRUE(ComesToTheFront(other.window()));
+        ASSERT_TRUE(MoveMouseTo(OtherProgram::kSpot));
+        ASSERT_TRUE(RunXdotool("click --repeat 2 1"));
+    }
+    StartLauncher();
+    WaitForGame();
+    ASSERT_TRUE(ComesToTheFront(GameWindow()));
+    ASSERT_TRUE(MoveMouseTo(InTheGame(100, 100)));
+    WaitForTheLayerToAct();
+    WaitForTheLayerToAct();
+    EXPECT_EQ(KeyCount("down 13"), 0u) << folder_.Read("standin.log");
+    // A click now is one.
+    ASSERT_TRUE(RunXdotool("click 1"));
+    EXPECT_TRUE(WaitUntil([&] { return KeyCount("up 13") == 1; }, 3000)) << folder_.Read("standin.log");
+    EndGame();
+}
+
+TEST_F(LauncherTest, EndingReleasesTheArrowTheGameLeftDownAndFreesTheCursor) {
+    InstallWithMouse("00010012", kAwayFromTheCorner);  // down only, a dead zone of 12 pixels
+    StartLauncher();
+    WaitForGame();
+    ASSERT_TRUE(ComesToTheFront(GameWindow()));
+    ASSERT_TRUE(MoveMouseTo(InTheGame(20, 100)));
+    WaitForTheLayerToAct();
+    ASSERT_TRUE(MoveMouseTo(InTheGame(20, 150)));
     // Creeping sideways inside the dead zone keeps "down" in force: each tick presses it
     // again and never releases it.
+    const POINT start = InTheGame(21, 150);
     std::string creep;
-    for (int x = 21; x < 180; ++x) creep += " mousemove " + std::to_string(x) + " 150 sleep 0.015";
-    testing::Xdotool creeping(creep);
-    auto witnessLog = [&] { return witnessFolder.Read("standin.log"); };
-    ASSERT_TRUE(WaitUntil([&] { return witnessLog().find("down 40") != std::string::npos; }, 3000))
-        << witnessLog();
-    EndGame();
-    // Once, all four, in the order of a release.
-    const std::string releases = "down 40\r\nup 37\r\nup 39\r\nup 38\r\nup 40\r\n";
-    EXPECT_TRUE(WaitUntil([&] {
-        const std::string log = witnessLog();
-        return log.size() >= releases.size() &&
-               log.compare(log.size() - releases.size(), releases.size(), releases) == 0;
-    }, 2000)) << witnessLog();
-    witnessFolder.Write("standin.quit", "");
-    EXPECT_TRUE(witness.WaitForExit(5000));
+    for (int x = 0; x < 160; ++x)
+        creep += " mousemove " + std::to_string(start.x + x) + " " + std::to_string(start.y) +
+                 " sleep 0.015";
+    {
+        testing::Xdotool creeping(creep);
+        ASSERT_TRUE(WaitUntil([&] { return LoggedSince(0, "down 40"); }, 3000))
+            << folder_.Read("standin.log");
+        ASSERT_TRUE(GetAsyncKeyState(VK_DOWN) & 0x8000) << "the arrow is not held";
+        EndGame();
+        EXPECT_TRUE(WaitUntil([] { return !(GetAsyncKeyState(VK_DOWN) & 0x8000); }, 2000))
+            << "the arrow stayed down after the game";
+    }
+    const POINT away{900, 700};
+    ASSERT_TRUE(MoveMouseTo(away));
+    Sleep(300);
+    EXPECT_TRUE(Same(Cursor(), away)) << "the cursor is held at " << Cursor().x << ", " << Cursor().y;
 }
 
 // The text of the Launcher's box " Fehler", once it is shown; the box is then closed, and
@@ -466,13 +614,6 @@ std::string FailureBoxText(JobProcess& launcher) {
     EXPECT_TRUE(launcher.WaitForExit(5000));
     EXPECT_EQ(launcher.ExitCode(), 1u);
     return Narrow(text);
-}
-
-std::size_t Occurrences(const std::string& text, const std::string& part) {
-    std::size_t count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
 }
 
 TEST_F(LauncherTest, TellsInGermanWhichFileCouldNotBeStarted) {
