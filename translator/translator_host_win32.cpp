@@ -15,7 +15,7 @@ void SendKey(int key, DWORD flags) {
 }
 
 // The two ticks come due together: a look at the game taken this recently serves both.
-constexpr DWORD kLookServesMilliseconds = kTickMilliseconds / 3;
+constexpr ULONGLONG kLookServesMilliseconds = kTickMilliseconds / 3;
 
 GameWindow LookAt(HWND game) {
     if (!game || GetForegroundWindow() != game) return {};
@@ -84,7 +84,7 @@ void TranslatorHost::Act() {
 }
 
 GameWindow TranslatorHost::Look() {
-    const DWORD now = GetTickCount();
+    const ULONGLONG now = GetTickCount64();
     if (game_ != lookedAt_ || now - lookTime_ > kLookServesMilliseconds) {
         look_ = LookAt(game_);
         lookedAt_ = game_;

@@ -47,7 +47,7 @@ private:
     HWND game_ = nullptr;  // found by the last action tick
     GameWindow look_;      // the last look at it
     HWND lookedAt_ = nullptr;
-    DWORD lookTime_ = 0;
+    ULONGLONG lookTime_ = 0;
     bool running_ = false;
 };
 
