@@ -25,6 +25,7 @@ namespace {
 
 using testing::JobProcess;
 using testing::TempFolder;
+using testing::VisibleWindowOf;
 using testing::WaitUntil;
 using testing::WindowsPath;
 
@@ -178,26 +179,6 @@ double Percentile(std::vector<double> values, double share) {
     std::sort(values.begin(), values.end());
     const std::size_t rank = static_cast<std::size_t>(share * double(values.size() - 1) + 0.5);
     return values[rank];
-}
-
-struct ProcessWindow {
-    DWORD processId;
-    HWND found;
-};
-
-BOOL CALLBACK FindVisibleWindowOf(HWND window, LPARAM search) {
-    auto* wanted = reinterpret_cast<ProcessWindow*>(search);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    if (owner != wanted->processId || !IsWindowVisible(window)) return TRUE;
-    wanted->found = window;
-    return FALSE;
-}
-
-HWND VisibleWindowOf(DWORD processId) {
-    ProcessWindow search{processId, nullptr};
-    EnumWindows(&FindVisibleWindowOf, reinterpret_cast<LPARAM>(&search));
-    return search.found;
 }
 
 

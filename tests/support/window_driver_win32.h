@@ -42,6 +42,27 @@ inline std::string VisibleWindows() {
     return Narrow(list);
 }
 
+struct ProcessWindow {
+    DWORD processId;
+    HWND found;
+};
+
+inline BOOL CALLBACK FindVisibleWindowOf(HWND window, LPARAM search) {
+    auto* wanted = reinterpret_cast<ProcessWindow*>(search);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != wanted->processId || !IsWindowVisible(window)) return TRUE;
+    wanted->found = window;
+    return FALSE;
+}
+
+// A visible top-level window of the process, or null.
+inline HWND VisibleWindowOf(DWORD processId) {
+    ProcessWindow search{processId, nullptr};
+    EnumWindows(&FindVisibleWindowOf, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 // A window counts once it is shown: by then all its controls exist.
 inline HWND ShownWindow(const wchar_t* windowClass, const wchar_t* caption = nullptr) {
     HWND window = FindWindowW(windowClass, caption);

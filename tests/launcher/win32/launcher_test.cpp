@@ -15,6 +15,7 @@
 #include "platform/text_win32.h"
 #include "tests/support/job_process_win32.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/window_driver_win32.h"
 #include "tests/support/xdotool_win32.h"
 
 namespace qm::launcher {
@@ -22,6 +23,7 @@ namespace {
 
 using testing::JobProcess;
 using testing::RunXdotool;
+using testing::VisibleWindowOf;
 using testing::WaitUntil;
 
 constexpr char kTitle[] = "Das Testspiel";
@@ -39,25 +41,6 @@ Bytes FileBytes(const std::string& path) {
     return content;
 }
 
-struct ProcessWindow {
-    DWORD processId;
-    HWND found;
-};
-
-BOOL CALLBACK FindVisibleWindowOf(HWND window, LPARAM search) {
-    auto* wanted = reinterpret_cast<ProcessWindow*>(search);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    if (owner != wanted->processId || !IsWindowVisible(window)) return TRUE;
-    wanted->found = window;
-    return FALSE;
-}
-
-HWND VisibleWindowOf(DWORD processId) {
-    ProcessWindow search{processId, nullptr};
-    EnumWindows(&FindVisibleWindowOf, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
 
 HWND GameWindow() { return FindWindowA(nullptr, kTitle); }
 
