@@ -77,19 +77,6 @@ RECT FrameInterior(HWND window, const Panel& panel) {
     return interior;
 }
 
-// A child that reaches over the frame's line is cut back to the inside, so the
-// frame stays whole around it.
-void KeepInsideFrame(HWND window, const Panel& panel, HWND child) {
-    RECT place{};
-    GetWindowRect(child, &place);
-    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&place), 2);
-    const RECT interior = FrameInterior(window, panel);
-    RECT visible{};
-    IntersectRect(&visible, &place, &interior);
-    if (EqualRect(&visible, &place)) return;
-    OffsetRect(&visible, -place.left, -place.top);
-    SetWindowRgn(child, CreateRectRgnIndirect(&visible), FALSE);
-}
 
 void DrawFrame(HWND window, HDC dc, Panel& panel) {
     RECT frame = ClientRect(window);
@@ -130,8 +117,18 @@ LRESULT CALLBACK PanelProcedure(HWND window, UINT message, WPARAM w, LPARAM l) {
             return reinterpret_cast<LRESULT>(
                 BackgroundFor(reinterpret_cast<HWND>(l), reinterpret_cast<HDC>(w)));
         case WM_PARENTNOTIFY:
-            if (LOWORD(w) == WM_CREATE && panel->framed)
-                KeepInsideFrame(window, *panel, reinterpret_cast<HWND>(l));
+            if (LOWORD(w) == WM_CREATE) KeepInsideFrame(reinterpret_cast<HWND>(l));
+            return 0;
+        case WM_SETFONT:
+            panel->captionFont = reinterpret_cast<HFONT>(w);
+            if (LOWORD(l)) InvalidateRect(window, nullptr, TRUE);
+            return 0;
+        case WM_GETFONT:
+            return reinterpret_cast<LRESULT>(panel->captionFont);
+        case WM_SIZE:
+            // The picture is stretched anew to the new size when it is next needed.
+            panel->patternBrush.reset();
+            panel->pattern.reset();
             return 0;
         case WM_ERASEBKGND:
         case WM_PRINTCLIENT: {
@@ -166,11 +163,30 @@ HWND CreatePanel(const ChildSpec& spec, const Scale& scale, const PanelLook& loo
     panel->plain.reset(CreateSolidBrush(look.background));
     panel->picture.reset(look.picture);
     panel->framed = look.framed;
-    panel->captionFont = look.captionFont ? look.captionFont : DialogFont();
+    // The font CreateChild gives it, which arrives before the panel has its data.
+    panel->captionFont = spec.font ? spec.font : DialogFont(scale);
     ChildSpec panelSpec = spec;
     panelSpec.style |= WS_CLIPCHILDREN;
     panelSpec.exStyle |= WS_EX_CONTROLPARENT;  // Tab walks into it
     return CreateOwning(panelSpec, scale, kPanelClass, std::move(panel));
+}
+
+void KeepInsideFrame(HWND child) {
+    const HWND window = GetParent(child);
+    const Panel* panel = PanelOf(window);
+    if (!panel || !panel->framed) return;
+    RECT place{};
+    GetWindowRect(child, &place);
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&place), 2);
+    const RECT interior = FrameInterior(window, *panel);
+    RECT visible{};
+    IntersectRect(&visible, &place, &interior);
+    if (EqualRect(&visible, &place)) {
+        SetWindowRgn(child, nullptr, FALSE);
+        return;
+    }
+    OffsetRect(&visible, -place.left, -place.top);
+    SetWindowRgn(child, CreateRectRgnIndirect(&visible), FALSE);
 }
 
 HBRUSH BackgroundFor(HWND child, HDC dc) {

@@ -1,12 +1,14 @@
 #include "platform/ui_win32.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
-#include "platform/gdi_win32.h"
+#include "platform/dpi_win32.h"
 
 namespace qm::ui {
 
-Scale::Scale() : dpi_(GetDeviceCaps(WindowDc().get(), LOGPIXELSY)) {}
+Scale::Scale() : dpi_(SystemDpi()) {}
 
 HWND CreateChild(const ChildSpec& spec, const Scale& scale) {
     HWND child = CreateWindowExW(
@@ -15,19 +17,31 @@ HWND CreateChild(const ChildSpec& spec, const Scale& scale) {
         scale.px(spec.place.height), spec.parent,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), GetModuleHandleW(nullptr),
         nullptr);
-    SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(spec.font ? spec.font : DialogFont()),
-                 FALSE);
+    // A control may size itself anew as it is made (Wine widens an etched line by the edge
+    // it adds): it gets the size asked for, as when it is placed again later.
+    RECT made{};
+    GetWindowRect(child, &made);
+    if (made.right - made.left != scale.px(spec.place.width) ||
+        made.bottom - made.top != scale.px(spec.place.height))
+        PlaceChild(child, spec.place, scale);
+    SendMessageW(child, WM_SETFONT,
+                 reinterpret_cast<WPARAM>(spec.font ? spec.font : DialogFont(scale)), FALSE);
     return child;
 }
 
-HFONT DialogFont() {
-    static HFONT font = [] {
-        NONCLIENTMETRICSW metrics{};
-        metrics.cbSize = sizeof(metrics);
-        SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
-        return CreateFontIndirectW(&metrics.lfMessageFont);
-    }();
-    return font;
+void PlaceChild(HWND child, const Twips& place, const Scale& scale) {
+    SetWindowPos(child, nullptr, scale.px(place.left), scale.px(place.top), scale.px(place.width),
+                 scale.px(place.height), SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+HFONT DialogFont(const Scale& scale) {
+    // One font for each DPI the program's windows have been drawn at: a few at most.
+    static std::vector<std::pair<int, HFONT>> fonts;
+    for (const auto& [dpi, font] : fonts)
+        if (dpi == scale.dpi()) return font;
+    const LOGFONTW message = MessageFont(scale.dpi());
+    fonts.emplace_back(scale.dpi(), CreateFontIndirectW(&message));
+    return fonts.back().second;
 }
 
 HFONT PointFont(const wchar_t* face, double points, const Scale& scale) {
@@ -37,6 +51,28 @@ HFONT PointFont(const wchar_t* face, double points, const Scale& scale) {
     font.lfQuality = CLEARTYPE_QUALITY;
     lstrcpynW(font.lfFaceName, face, LF_FACESIZE);
     return CreateFontIndirectW(&font);
+}
+
+void SizeForClientArea(HWND window, int width, int height, const Scale& scale,
+                       const POINT* corner) {
+    const RECT outer = OuterRect({0, 0, scale.px(width), scale.px(height)},
+                                 static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)),
+                                 static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)),
+                                 scale.dpi());
+    const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | (corner ? 0 : SWP_NOMOVE);
+    SetWindowPos(window, nullptr, corner ? corner->x : 0, corner ? corner->y : 0,
+                 outer.right - outer.left, outer.bottom - outer.top, flags);
+    // Where the frame is drawn at another DPI than the one asked for (as Wine draws every
+    // frame at the system's), the client area comes out another size: correct by the
+    // difference.
+    const RECT client = ClientRect(window);
+    const int wider = scale.px(width) - client.right;
+    const int taller = scale.px(height) - client.bottom;
+    if (wider == 0 && taller == 0) return;
+    RECT frame{};
+    GetWindowRect(window, &frame);
+    SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left + wider,
+                 frame.bottom - frame.top + taller, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
 }
 
 void CentreOnScreen(HWND window) {

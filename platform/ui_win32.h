@@ -1,4 +1,4 @@
-// Small pieces every window of ours needs: 1/1440-inch layout at the system's DPI,
+// Small pieces every window of ours needs: 1/1440-inch layout at a window's DPI,
 // child controls created from named arguments, fonts, texts and centring.
 #pragma once
 
@@ -8,10 +8,12 @@
 
 namespace qm::ui {
 
-// Sizes and places in 1/1440 inch, turned into pixels once at the system's DPI.
+// Sizes and places in 1/1440 inch, turned into pixels at one DPI: the system's, or the
+// one a window is drawn at.
 class Scale {
 public:
     Scale();
+    explicit Scale(int dpi) : dpi_(dpi) {}
     int px(int twips) const { return MulDiv(twips, dpi_, 1440); }
     int dpi() const { return dpi_; }
 
@@ -38,11 +40,21 @@ struct ChildSpec {
     HFONT font = nullptr;
 };
 
+// A child control, with the dialog font of the scale when the spec names no font.
 HWND CreateChild(const ChildSpec& spec, const Scale& scale);
+// Moves and sizes a child to its place at the scale.
+void PlaceChild(HWND child, const Twips& place, const Scale& scale);
 
-// The system's message font, as dialogs use it; and a named font in points.
-HFONT DialogFont();
+// The system's message font, as dialogs use it, at the scale's DPI; it lives as long as
+// the program. And a named font in points.
+HFONT DialogFont(const Scale& scale);
 HFONT PointFont(const wchar_t* face, double points, const Scale& scale);
+
+// Sizes a top-level window so that its client area is width x height (1/1440 inch) at
+// the scale, its frame as the system draws it at that DPI; `corner`, when given, is where
+// its top-left corner goes.
+void SizeForClientArea(HWND window, int width, int height, const Scale& scale,
+                       const POINT* corner = nullptr);
 
 // Moves a top-level window to the centre of the work area, keeping its size.
 void CentreOnScreen(HWND window);

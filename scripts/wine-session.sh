@@ -2,6 +2,7 @@
 # fresh prefix, and ends both (and every Wine process of that prefix) on exit.
 #   QM_WINEPREFIX  where the prefix goes (default: build/wineprefix); it is made anew
 #   QM_KEEP_PREFIX set to 1 to reuse an existing prefix (the run command does)
+#   QM_SCREEN      the virtual screen, width x height (default: 1024x768)
 
 qm_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 export WINEPREFIX=${QM_WINEPREFIX:-$qm_root/build/wineprefix}
@@ -22,7 +23,7 @@ if [ -z "${DISPLAY:-}" ] || [ "${QM_HEADLESS:-1}" = 1 ]; then
   # Xvfb picks a free display itself and tells its number, so that runs started at the
   # same moment never share a screen (and its one mouse).
   qm_display_file=$(mktemp)
-  Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp >"$qm_display_file" 2>/dev/null &
+  Xvfb -displayfd 1 -screen 0 "${QM_SCREEN:-1024x768}x24" -nolisten tcp >"$qm_display_file" 2>/dev/null &
   qm_xvfb_pid=$!
   for _ in $(seq 100); do [ -s "$qm_display_file" ] && break; sleep 0.1; done
   export DISPLAY=":$(head -n1 "$qm_display_file")"

@@ -1,5 +1,8 @@
 #include "wizard/chooser_window_win32.h"
 
+#include <utility>
+
+#include "platform/dpi_win32.h"
 #include "platform/gdi_win32.h"
 #include "platform/text_win32.h"
 #include "wizard/control_ids.h"
@@ -14,6 +17,12 @@ constexpr int kClientHeight = 3390;
 
 constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
 constexpr DWORD kExStyle = WS_EX_TOOLWINDOW;  // no button in the task bar
+
+// The drive list's height holds its opened list too.
+constexpr ui::Twips kDrive1Place{90, 0, 3855, 2400};
+constexpr ui::Twips kDir1Place{90, 360, 3855, 2565};
+constexpr ui::Twips kCommand1Place{1440, 3000, 1215, 300};
+constexpr ui::Twips kCommand2Place{2760, 3000, 1215, 300};
 
 // A small folder, drawn in the colours of the wizard's pictures; an open one for the
 // folders of the current path.
@@ -51,16 +60,14 @@ void ChooserWindow::Open() {
         SetForegroundWindow(window());
         return;
     }
-    RECT frame{0, 0, scale_.px(kClientWidth), scale_.px(kClientHeight)};
-    AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
     if (!CreateOrTell({.windowClass = kChooserWindowClass,
                        .caption = L"   Progetto-Selezione  ",
                        .style = kStyle,
-                       .exStyle = kExStyle,
-                       .width = frame.right - frame.left,
-                       .height = frame.bottom - frame.top},
+                       .exStyle = kExStyle},
                       boxes_))
         return;
+    scale_ = ui::Scale(ui::WindowDpi(window()));
+    ui::SizeForClientArea(window(), kClientWidth, kClientHeight, scale_);
     CreateControls();
     chooser_ = std::make_unique<Chooser>(wizard_, boxes_, browser_);
     chooser_->SetCloseHandler([this] {
@@ -77,25 +84,53 @@ void ChooserWindow::Open() {
 void ChooserWindow::CreateControls() {
     drives_ = ui::CreateChild({.parent = window(), .windowClass = L"COMBOBOX", .id = kDrive1Id,
                                .style = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP,
-                               .place = {90, 0, 3855, 2400}},
+                               .place = kDrive1Place},
                               scale_);
     folders_ = ui::CreateChild(
         {.parent = window(), .windowClass = L"LISTBOX", .id = kDir1Id,
          .style = LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS |
                   WS_VSCROLL | WS_TABSTOP,
          .exStyle = WS_EX_CLIENTEDGE,
-         .place = {90, 360, 3855, 2565}},
+         .place = kDir1Place},
         scale_);
     tooltips_ = std::make_unique<ui::Tooltips>(window());
     tooltips_->Add(folders_, L"Wählen sie ihren Project-Ordner");
     ui::CreateChild({.parent = window(), .windowClass = L"BUTTON", .text = L"&OK",
                      .id = kCommand1Id, .style = BS_DEFPUSHBUTTON | WS_TABSTOP,
-                     .place = {1440, 3000, 1215, 300}},
+                     .place = kCommand1Place},
                     scale_);
     ui::CreateChild({.parent = window(), .windowClass = L"BUTTON", .text = L"& Chiudi  ",
                      .id = kCommand2Id, .style = BS_PUSHBUTTON | WS_TABSTOP,
-                     .place = {2760, 3000, 1215, 300}},
+                     .place = kCommand2Place},
                     scale_);
+}
+
+// On a monitor of another DPI the controls take their places and font anew at that DPI.
+void ChooserWindow::ChangeDpi(int dpi, const RECT* suggested) {
+    scale_ = ui::Scale(dpi);
+    const POINT corner = suggested ? POINT{suggested->left, suggested->top} : POINT{};
+    ui::SizeForClientArea(window(), kClientWidth, kClientHeight, scale_,
+                          suggested ? &corner : nullptr);
+    const std::pair<int, ui::Twips> places[] = {{kDrive1Id, kDrive1Place},
+                                                {kDir1Id, kDir1Place},
+                                                {kCommand1Id, kCommand1Place},
+                                                {kCommand2Id, kCommand2Place}};
+    for (const auto& [id, place] : places) {
+        const HWND control = GetDlgItem(window(), id);
+        ui::PlaceChild(control, place, scale_);
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(ui::DialogFont(scale_)), FALSE);
+    }
+    SendMessageW(folders_, LB_SETITEMHEIGHT, 0, FolderLineHeight());
+    RedrawWindow(window(), nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_FRAME);
+}
+
+// A line of the folder list: the dialog font's height and a third of it as space.
+int ChooserWindow::FolderLineHeight() const {
+    const ui::WindowDc dc(window());
+    const ui::Selection font(dc.get(), ui::DialogFont(scale_));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc.get(), &metrics);
+    return metrics.tmHeight + metrics.tmHeight / 3;
 }
 
 void ChooserWindow::FillDrives() {
@@ -164,15 +199,13 @@ LRESULT ChooserWindow::Handle(HWND window, UINT message, WPARAM w, LPARAM l) {
         case WM_COMMAND:
             OnCommand(LOWORD(w), HIWORD(w));
             return 0;
-        case WM_MEASUREITEM: {
-            auto& item = *reinterpret_cast<MEASUREITEMSTRUCT*>(l);
-            const ui::WindowDc dc(window);
-            const ui::Selection font(dc.get(), ui::DialogFont());
-            TEXTMETRICW metrics{};
-            GetTextMetricsW(dc.get(), &metrics);
-            item.itemHeight = static_cast<UINT>(metrics.tmHeight + metrics.tmHeight / 3);
+        case WM_MEASUREITEM:
+            reinterpret_cast<MEASUREITEMSTRUCT*>(l)->itemHeight =
+                static_cast<UINT>(FolderLineHeight());
             return TRUE;
-        }
+        case WM_DPICHANGED:
+            ChangeDpi(HIWORD(w), reinterpret_cast<const RECT*>(l));
+            return 0;
         case WM_DRAWITEM:
             DrawFolderLine(*reinterpret_cast<const DRAWITEMSTRUCT*>(l));
             return TRUE;

@@ -26,6 +26,8 @@ public:
 private:
     LRESULT Handle(HWND window, UINT message, WPARAM w, LPARAM l) override;
     void CreateControls();
+    void ChangeDpi(int dpi, const RECT* suggested);
+    int FolderLineHeight() const;
     void OnCommand(int id, int notification);
     void FillDrives();
     void FillFolders();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/label_button_win32.h"
+#include "platform/dpi_win32.h"
 #include "platform/panel_win32.h"
 #include "platform/text_win32.h"
 #include "resources/wizard_resources.h"
@@ -255,7 +256,7 @@ WindowClass ClassOf(Kind kind) {
 
 // A caption of one line that the system's font makes wider than its box would be cut
 // off: the box grows to the right to hold it.
-void FitCaption(HWND control, Kind kind) {
+void FitCaption(HWND control, Kind kind, int dpi) {
     const std::wstring caption = ui::GetText(control);
     if (caption.empty() || caption.find(L'\n') != std::wstring::npos) return;
     RECT box{};
@@ -272,7 +273,7 @@ void FitCaption(HWND control, Kind kind) {
     if (box.bottom >= 2 * metrics.tmHeight) return;  // room for a second line
     int needed = text.cx + metrics.tmAveCharWidth;
     if (kind == Kind::CheckBox || kind == Kind::OptionButton)
-        needed += GetSystemMetrics(SM_CXMENUCHECK) + metrics.tmAveCharWidth;
+        needed += ui::SystemMetric(SM_CXMENUCHECK, dpi) + metrics.tmAveCharWidth;
     if (needed <= box.right) return;
     RECT place{};
     GetWindowRect(control, &place);
@@ -287,6 +288,11 @@ std::wstring TextOf(const WizardModel& model, Control control) {
 }
 
 bool Shown(HWND window) { return GetWindowLongPtrW(window, GWL_STYLE) & WS_VISIBLE; }
+
+bool HasCaption(Kind kind) {
+    return kind != Kind::Page && kind != Kind::Panel && kind != Kind::Frame &&
+           kind != Kind::Picture;
+}
 
 }  // namespace
 
@@ -308,16 +314,15 @@ void MainWindow::SetPicturePainter(Control picture, ui::Painter painter) {
 }
 
 bool MainWindow::Create(int showCommand) {
-    RECT frame{0, 0, scale_.px(kClientWidth), scale_.px(kClientHeight)};
-    AdjustWindowRectEx(&frame, kStyle, FALSE, 0);
     if (!CreateOrTell({.windowClass = kWizardWindowClass,
                        .icon = QM_ICON_QUILLMARK,
                        .caption = L"Quillmark",
-                       .style = kStyle,
-                       .width = frame.right - frame.left,
-                       .height = frame.bottom - frame.top},
+                       .style = kStyle},
                       boxes_))
         return false;
+    // The monitor's DPI, which need not be the one the system had when the user logged on.
+    scale_ = ui::Scale(ui::WindowDpi(window()));
+    ui::SizeForClientArea(window(), kClientWidth, kClientHeight, scale_);
     boxes_.SetOwner(window());
     tahoma_.reset(ui::PointFont(L"Tahoma", 8.25, scale_));
     tooltips_ = std::make_unique<ui::Tooltips>(window());
@@ -344,9 +349,7 @@ void MainWindow::CreateControls(Pages pages) {
         controls_[design.control] = child;
         designs_[design.control] = &design;
         if (design.tooltip) tooltips_->Add(child, design.tooltip);
-        if (design.kind != Kind::Page && design.kind != Kind::Panel &&
-            design.kind != Kind::Frame && design.kind != Kind::Picture)
-            FitCaption(child, design.kind);
+        if (HasCaption(design.kind)) FitCaption(child, design.kind, scale_.dpi());
         if (design.control == Control::HScroll1)
             SetScrollRange(child, SB_CTL, model_.MinimumPower(), model_.MaximumPower(), FALSE);
         if (auto painter = painters_.find(design.control); painter != painters_.end())
@@ -371,11 +374,9 @@ HWND MainWindow::CreateControl(const ControlDesign& design) {
     switch (design.kind) {
         case Kind::Page:
             return ui::CreatePanel(spec, scale_,
-                                   {.background = GetSysColor(COLOR_BTNFACE),
-                                    .framed = true,
-                                    .captionFont = spec.font});
+                                   {.background = GetSysColor(COLOR_BTNFACE), .framed = true});
         case Kind::Frame:
-            return ui::CreatePanel(spec, scale_, {.framed = true, .captionFont = spec.font});
+            return ui::CreatePanel(spec, scale_, {.framed = true});
         case Kind::Panel:
             return ui::CreatePanel(spec, scale_,
                                    {.picture = design.picture ? ui::LoadBitmapResource(design.picture)
@@ -386,6 +387,29 @@ HWND MainWindow::CreateControl(const ControlDesign& design) {
         default:
             return ui::CreateChild(spec, scale_);
     }
+}
+
+// On a monitor of another DPI every control takes its designed place and its font anew
+// at that DPI, as when the window was made; the window keeps the corner Windows gives it.
+void MainWindow::ChangeDpi(int dpi, const RECT* suggested) {
+    scale_ = ui::Scale(dpi);
+    const POINT corner = suggested ? POINT{suggested->left, suggested->top} : POINT{};
+    ui::SizeForClientArea(window(), kClientWidth, kClientHeight, scale_,
+                          suggested ? &corner : nullptr);
+    ui::GdiObject<HFONT> tahoma(ui::PointFont(L"Tahoma", 8.25, scale_));
+    for (const ControlDesign& design : Designs()) {
+        const HWND child = ControlWindow(design.control);
+        if (!child) continue;  // a later page not built yet is built at the new DPI
+        ui::PlaceChild(child, design.place, scale_);
+        SendMessageW(child, WM_SETFONT,
+                     reinterpret_cast<WPARAM>(design.tahoma ? tahoma.get() : ui::DialogFont(scale_)),
+                     FALSE);
+        if (HasCaption(design.kind)) FitCaption(child, design.kind, scale_.dpi());
+    }
+    // Every frame has its new size and font now.
+    for (const auto& [control, child] : controls_) ui::KeepInsideFrame(child);
+    tahoma_ = std::move(tahoma);  // the old font is no longer in use
+    RedrawWindow(window(), nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_FRAME);
 }
 
 // The pages lie on top of each other in step order, the last step's uppermost, and
@@ -412,6 +436,9 @@ LRESULT MainWindow::Handle(HWND window, UINT message, WPARAM w, LPARAM l) {
                 OnCommand(static_cast<Control>(id - kFirstControlId), HIWORD(w));
             return 0;  // IDCANCEL from Esc lands here too and closes nothing
         }
+        case WM_DPICHANGED:
+            ChangeDpi(HIWORD(w), reinterpret_cast<const RECT*>(l));
+            return 0;
         case DM_GETDEFID:  // Enter means "Avanti"
             return MAKELRESULT(ControlId(Control::forw), DC_HASDEFID);
         case WM_HSCROLL:

@@ -46,6 +46,7 @@ private:
     void CreateControls(Pages pages);
     HWND CreateControl(const ControlDesign& design);
     void StackPages();
+    void ChangeDpi(int dpi, const RECT* suggested);
     void OnCommand(Control control, int notification);
     void RunModelEvent(const ControlDesign& design);
     void OnScroll(int request, int thumbPosition);

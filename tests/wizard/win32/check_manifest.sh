@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The manifest inside quillmark.exe must be well-formed XML that asks for the visual
-# styles of Common Controls 6 and declares DPI awareness: Wine runs a program whose
-# manifest is broken or missing, Windows refuses it or blurs it.
+# styles of Common Controls 6 and declares DPI awareness per monitor (system-wide on
+# Windows 7 and 8, which read "true/pm" as "true"): Wine runs a program whose manifest
+# is broken or missing, Windows refuses it or blurs it.
 #   check_manifest.sh <quillmark.exe> <windres>
 set -euo pipefail
 exe=$1
@@ -21,6 +22,7 @@ expect() {
 expect 'name="Microsoft.Windows.Common-Controls"'
 expect 'version="6.0.0.0"'
 expect 'publicKeyToken="6595b64144ccf1df"'
-expect '<dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">true</dpiAware>'
+expect '<dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">true/pm</dpiAware>'
+expect '<dpiAwareness xmlns="http://schemas.microsoft.com/SMI/2016/WindowsSettings">PerMonitorV2, PerMonitor</dpiAwareness>'
 expect 'requestedExecutionLevel level="asInvoker"'
 exit $fail
