@@ -66,8 +66,10 @@ bool InstallSequence::Sequence(const InstallRequest& request) {
     }
     pump_();
     if (request.launcher &&
-        !rename(request, *request.launcher, request.menus ? &runtime : nullptr))
+        !rename(request, *request.launcher, request.menus ? &runtime : nullptr)) {
+        report_.Status("");  // the progress it showed came to nothing
         return false;
+    }
     pump_();
     report_.Succeeded();
     report_.Status("Patching erfolgreich durchgeführt!");

@@ -320,7 +320,7 @@ TEST_P(DeploymentFaultTest, LeavesTheFolderAsItWasAndReportsNoSuccess) {
     EXPECT_EQ(project.Snapshot(), before);
     ASSERT_EQ(project.boxes.shown.size(), 1u);
     EXPECT_EQ(project.boxes.shown[0].title, GetParam().title) << project.boxes.shown[0].text;
-    EXPECT_NE(project.wizard[Control::Status].text, "Patching erfolgreich durchgeführt!");
+    EXPECT_EQ(project.wizard[Control::Status].text, "");
     EXPECT_TRUE(project.wizard[Control::Label23].enabled);
 }
 
