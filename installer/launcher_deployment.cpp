@@ -75,6 +75,7 @@ bool PutLauncherInPlace(FileLayer& files, const std::string& folder, bool overLa
         overLauncher ? NoneHeldOpen(files, folder, {kRuntimeName, kMovedRuntimeName}, failure)
                      : NoneHeldOpen(files, folder, {kRuntimeName, kGameIniName}, failure);
     if (!noneHeld) {
+        failure.action = "geändert";
         failure.notPutBack = journal.RollBack();
         return false;
     }

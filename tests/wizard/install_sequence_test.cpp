@@ -442,7 +442,11 @@ TEST_P(LockedFileInstallTest, LeavesEveryByteAndSaysWhy) {
     // The runtime keeps its bytes too: the new ones were to go to RPG.res.
     EXPECT_TRUE(project.Snapshot() == before);
     ASSERT_EQ(project.boxes.shown.size(), 1u);
-    EXPECT_NE(project.boxes.shown[0].text.find(GetParam().locked), std::string::npos)
+    EXPECT_EQ(project.boxes.shown[0].text.rfind(std::string("Die Datei ") + GetParam().locked +
+                                                    " konnte nicht geändert werden. Das "
+                                                    "Projekt bleibt unverändert.\r\n",
+                                                0),
+              0u)
         << project.boxes.shown[0].text;
     EXPECT_EQ(project.boxes.shown[0].title, GetParam().title) << project.boxes.shown[0].text;
     EXPECT_TRUE(project.wizard[Control::Label23].enabled);
