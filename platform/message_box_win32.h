@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "platform/message_box.h"
 #include "platform/windows.h"
 
@@ -14,6 +16,21 @@ public:
 
 private:
     HWND owner_ = nullptr;
+};
+
+// Boxes that first bring their owner up to date, so that what stands behind a box is the
+// state the box speaks of.
+class CurrentWindowBoxes : public Win32MessageBoxes {
+public:
+    explicit CurrentWindowBoxes(std::function<void()> update) : update_(std::move(update)) {}
+    MessageAnswer Show(const std::string& text, const std::string& title, MessageIcon icon,
+                       MessageButtons buttons) override {
+        update_();
+        return Win32MessageBoxes::Show(text, title, icon, buttons);
+    }
+
+private:
+    std::function<void()> update_;
 };
 
 }  // namespace qm

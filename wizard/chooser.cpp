@@ -67,6 +67,11 @@ void Chooser::Close() {
 }
 
 void Chooser::ClickOk() {
+    // A folder taken after step 1 would change the files without renewing the title.
+    if (!wizard_.FolderChoosable()) {
+        Close();
+        return;
+    }
     const std::string candidate = folder_;
     // Checked first: beyond the limit Windows may not even see the project's files.
     if (!ProjectNamesFit(candidate)) {

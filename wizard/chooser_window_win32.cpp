@@ -70,15 +70,17 @@ void ChooserWindow::Open() {
     ui::SizeForClientArea(window(), kClientWidth, kClientHeight, scale_);
     CreateControls();
     chooser_ = std::make_unique<Chooser>(wizard_, boxes_, browser_);
-    chooser_->SetCloseHandler([this] {
-        if (window()) DestroyWindow(window());
-    });
+    chooser_->SetCloseHandler([this] { Close(); });
     chooser_->Load();
     FillDrives();
     FillFolders();
     ui::CentreOnScreen(window());
     ShowWindow(window(), SW_SHOW);
     SetFocus(folders_);
+}
+
+void ChooserWindow::Close() {
+    if (window()) DestroyWindow(window());
 }
 
 void ChooserWindow::CreateControls() {

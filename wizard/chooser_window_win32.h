@@ -21,6 +21,7 @@ public:
     // Opens the chooser, or only brings it to the front when it is open. It has no
     // owner: it outlives the wizard window, as the program runs until both are closed.
     void Open();
+    void Close();
     bool IsOpen() const { return window() != nullptr; }
 
 private:

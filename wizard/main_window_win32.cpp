@@ -297,7 +297,9 @@ bool HasCaption(Kind kind) {
 }  // namespace
 
 MainWindow::MainWindow(WizardModel& model)
-    : model_(model), chooser_(model, boxes_, [this] { Refresh(); }) {}
+    : model_(model),
+      boxes_([this] { Refresh(); }),
+      chooser_(model, boxes_, [this] { Refresh(); }) {}
 
 HWND MainWindow::ControlWindow(Control control) const {
     auto found = controls_.find(control);
@@ -311,6 +313,10 @@ void MainWindow::OnClick(Control control, ClickAction action) {
 void MainWindow::SetPicturePainter(Control picture, ui::Painter painter) {
     if (HWND window = ControlWindow(picture)) ui::SetPicturePainter(window, painter);
     painters_[picture] = std::move(painter);
+}
+
+void MainWindow::Repaint(Control picture) {
+    if (HWND window = ControlWindow(picture)) InvalidateRect(window, nullptr, FALSE);
 }
 
 bool MainWindow::Create(int showCommand) {
@@ -363,12 +369,15 @@ void MainWindow::CreateControls(Pages pages) {
 
 HWND MainWindow::CreateControl(const ControlDesign& design) {
     const WindowClass windowClass = ClassOf(design.kind);
+    // A plain label lets the pointer through to the window behind it, and so never
+    // tells its tooltip that the pointer is there.
+    const DWORD pointer = design.kind == Kind::Label && design.tooltip ? SS_NOTIFY : 0;
     const ui::ChildSpec spec{
         .parent = design.parent ? ControlWindow(*design.parent) : window(),
         .windowClass = windowClass.name,
         .text = design.caption,
         .id = ControlId(design.control),
-        .style = windowClass.style | design.style | WS_CLIPSIBLINGS,
+        .style = windowClass.style | design.style | pointer | WS_CLIPSIBLINGS,
         .place = design.place,
         .font = design.tahoma ? tahoma_.get() : nullptr};
     switch (design.kind) {
@@ -468,7 +477,8 @@ LRESULT MainWindow::Handle(HWND window, UINT message, WPARAM w, LPARAM l) {
 }
 
 void MainWindow::OnCommand(Control control, int notification) {
-    if (notification != BN_CLICKED) return;
+    // A label's click (it shares BN_CLICKED's code) is no event of the wizard.
+    if (notification != BN_CLICKED || DesignOf(control).kind == Kind::Label) return;
     RunModelEvent(DesignOf(control));
     if (auto action = clickActions_.find(control); action != clickActions_.end() && action->second)
         action->second();
@@ -533,6 +543,7 @@ void MainWindow::DrawItem(const DRAWITEMSTRUCT& item) {
 
 void MainWindow::Refresh() {
     if (!window()) return;
+    if (!model_.FolderChoosable()) chooser_.Close();
     for (const ControlDesign& design : Designs()) RefreshControl(design);
     KeepFocusOnTheSeenPage();
 }

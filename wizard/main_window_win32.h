@@ -25,6 +25,8 @@ public:
 
     explicit MainWindow(WizardModel& model);
     bool Create(int showCommand);
+    // Boxes owned by the window, shown over its current state.
+    MessageBoxes& boxes() { return boxes_; }
     HWND ControlWindow(Control control) const;
     // Keyboard navigation for the wizard and the chooser.
     bool TranslateDialogMessage(MSG& message);
@@ -36,6 +38,8 @@ public:
     void OnClick(Control control, ClickAction action);
     // Draws the content of a picture that has no bitmap of its own (Image4).
     void SetPicturePainter(Control picture, ui::Painter painter);
+    // Paints a picture anew, after what its painter draws has changed.
+    void Repaint(Control picture);
     // Redraws every control from the model; an action that changes the model while it
     // runs (a status text between pauses) calls it to show the change at once.
     void Refresh();
@@ -58,7 +62,7 @@ private:
     const ControlDesign& DesignOf(Control control) const { return *designs_.at(control); }
 
     WizardModel& model_;
-    Win32MessageBoxes boxes_;
+    CurrentWindowBoxes boxes_;
     ChooserWindow chooser_;
     ui::Scale scale_;
     ui::GdiObject<HFONT> tahoma_;

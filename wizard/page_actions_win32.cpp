@@ -10,7 +10,7 @@ namespace qm::wizard {
 PageActions::PageActions(WizardModel& model, MainWindow& window)
     : model_(model),
       window_(window),
-      boxes_(window),
+      boxes_(window.boxes()),
       dialog_(window.window()),
       install_(model, boxes_, [this] { ShowChanges(); }, &ReadCustomResource),
       testRun_(model, boxes_),
@@ -50,6 +50,8 @@ void PageActions::DetectMenus() {
 
 void PageActions::ChooseLogo() {
     wizard::ChooseLogo(model_, dialog_, boxes_, [this] { ShowChanges(); });
+    // The thumbnail shows the model's picture; a visible one does not repaint by itself.
+    window_.Repaint(Control::Image4);
 }
 
 // The logo as Image4 shows it: stretched over the whole picture.

@@ -4,30 +4,11 @@
 
 #include "logo/file_dialog_win32.h"
 #include "logo/logo_preview_win32.h"
-#include "platform/message_box_win32.h"
 #include "translator/test_run_window_win32.h"
 #include "wizard/main_window_win32.h"
 #include "wizard/wizard_values.h"
 
 namespace qm::wizard {
-
-// Message boxes that first bring the window up to date, so that what stands behind a box
-// is the state the box speaks of.
-class CurrentWindowBoxes : public MessageBoxes {
-public:
-    explicit CurrentWindowBoxes(MainWindow& window) : window_(window) {
-        boxes_.SetOwner(window.window());
-    }
-    MessageAnswer Show(const std::string& text, const std::string& title, MessageIcon icon,
-                       MessageButtons buttons) override {
-        window_.Refresh();
-        return boxes_.Show(text, title, icon, buttons);
-    }
-
-private:
-    MainWindow& window_;
-    Win32MessageBoxes boxes_;
-};
 
 class PageActions {
 public:
@@ -41,7 +22,7 @@ private:
 
     WizardModel& model_;
     MainWindow& window_;
-    CurrentWindowBoxes boxes_;
+    MessageBoxes& boxes_;
     Win32FileDialog dialog_;
     WizardInstall install_;
     translator::TestRunWindow testRun_;

@@ -60,6 +60,8 @@ public:
     }
     bool IsTicked(Control box) const { return (*this)[box].value == 1; }
     int step() const { return step_; }
+    // The chooser opens from page 1: a folder can be chosen only while step 1 is shown.
+    bool FolderChoosable() const { return step_ == 1; }
     // The page the user sees: the topmost visible one.
     Control VisiblePage() const;
     const std::string& ProjectFolder() const { return (*this)[Control::path].text; }

@@ -191,6 +191,40 @@ TEST(ChooserTest, ARefusedFolderLeavesAnEarlierAcceptanceInForce) {
     EXPECT_TRUE(f.wizard[Control::forw].enabled);
 }
 
+// Once past step 1 the title is read and the later steps go by it: a chooser still open
+// then takes no folder, so a patched one is neither offered for removal nor recorded.
+TEST(ChooserTest, AfterStepOneItTakesNoFolderAndCloses) {
+    TempFolder fresh;
+    fresh.Write("RPG_RT.exe", "x");
+    fresh.Write("RPG_RT.ini", "x");
+    TempFolder patched;
+    for (const char* name : {"RPG_RT.exe", "RPG.res", "RPG.ini"}) patched.Write(name, name);
+    ChooserFixture f;
+    f.chooser.Load();
+    f.chooser.OpenFolder(fresh.path());
+    f.chooser.ClickOk();
+    Chooser late(f.wizard, f.boxes, f.browser);
+    late.Load();
+    f.wizard.Forward();
+    ASSERT_EQ(f.wizard.step(), 2);
+    late.OpenFolder(patched.path());
+    late.ClickOk();
+    EXPECT_FALSE(late.open());
+    EXPECT_TRUE(f.boxes.shown.empty()) << f.boxes.shown[0].text;
+    EXPECT_EQ(f.wizard.ProjectFolder(), fresh.path());
+    EXPECT_EQ(f.wizard.installMode(), kFreshProject);
+    EXPECT_EQ(f.wizard.TargetRuntimePath(), fresh.path() + "\\RPG_RT.exe");
+    EXPECT_TRUE(std::filesystem::exists(testing::FromUtf8(patched.File("RPG.res"))));
+
+    f.wizard.Back();  // on step 1 again a folder is taken
+    Chooser again(f.wizard, f.boxes, f.browser);
+    again.Load();
+    again.OpenFolder(patched.path());
+    again.ClickOk();
+    EXPECT_EQ(f.wizard.ProjectFolder(), patched.path());
+    EXPECT_EQ(f.boxes.shown.size(), 1u) << "the removal offer";
+}
+
 TEST(ChooserTest, StartsOnDriveCAtTheRootBeforeAnyFolderWasAccepted) {
     ChooserFixture f;
     f.chooser.Load();

@@ -4,12 +4,19 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <utility>
 
 #include "platform/text_win32.h"
+#include "platform/windows.h"
+
+#include <commctrl.h>
+
+#include "tests/support/bmp_files.h"
 #include "tests/support/job_process_win32.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/window_driver_win32.h"
 #include "tests/support/wizard_built_win32.h"
+#include "tests/support/xdotool_win32.h"
 #include "wizard/chooser.h"
 #include "wizard/control_ids.h"
 
@@ -476,6 +483,8 @@ TEST_F(WizardWindowTest, AnInstalledPatchIsOfferedForRemovalAndDecliningGoesOn) 
     ASSERT_TRUE(box) << "no removal offer; windows: " << VisibleWindows();
     EXPECT_FALSE(FindWindowW(kChooserWindowClass, nullptr)) << "the chooser must close first";
     EXPECT_EQ(TextOf(GetDlgItem(box, 0xFFFF)), L"Klickwerk gefunden!\r\nDeinstallieren?");
+    EXPECT_EQ(TextOf(Control(Control::path)), Widen(kDefaultProjectFolder))
+        << "behind the question the folder it is about";
     PostMessageW(box, WM_COMMAND, IDNO, 0);
     EXPECT_TRUE(WaitUntil([&] { return Enabled(Control::forw); }));
     EXPECT_TRUE(std::filesystem::exists(project.fs() / "RPG.res"));
@@ -673,7 +682,7 @@ struct LogoCase {
     bool loads;
 };
 
-class LogoChoiceTest : public WizardWindowTest, public ::testing::WithParamInterface<LogoCase> {
+class LogoPageTest : public WizardWindowTest {
 protected:
     void GoToTheLogoPage() {
         AcceptTheDefaultProject();
@@ -693,6 +702,8 @@ protected:
         ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }));
     }
 };
+
+class LogoChoiceTest : public LogoPageTest, public ::testing::WithParamInterface<LogoCase> {};
 
 // An 8-bit run-length encoded BMP, a form Windows opens, loads as the logo; the same file
 // cut before its end is refused, and the dialog opens again.
@@ -736,6 +747,149 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LogoCase{"Rle8Bmp", [](Bytes bmp) { return bmp; }, true},
                       LogoCase{"Rle8BmpCutShort", [](Bytes bmp) { bmp.resize(bmp.size() - 2); return bmp; }, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The chooser belongs to page 1: going on closes it, so that no folder is taken behind
+// the title that step 2 has read.
+TEST_F(WizardWindowTest, GoingOnFromStepOneClosesTheChooser) {
+    DefaultProject project({"RPG_RT.exe", "RPG_RT.ini"});
+    StartWizard();
+    AcceptTheDefaultProject();
+    Click(Control::browse);
+    ASSERT_TRUE(WaitForChooser()) << "the chooser did not open again";
+    Click(Control::forw);
+    ASSERT_TRUE(ShowsPage(Control::Frame2));
+    EXPECT_TRUE(WaitUntil([] { return !FindWindowW(kChooserWindowClass, nullptr); }))
+        << "the chooser stayed open on step 2";
+    Click(Control::back);
+    ASSERT_TRUE(WaitUntil([&] { return !Seen(Control::Frame2); }));
+    EXPECT_FALSE(FindWindowW(kChooserWindowClass, nullptr));
+    EXPECT_EQ(TextOf(Control(Control::path)), Widen(kDefaultProjectFolder));
+    CloseWizard();
+}
+
+// A BMP of one colour, 4 x 4 pixels, 24 bits.
+Bytes OneColourBmp(testing::Rgba colour) {
+    testing::BmpFile bmp;
+    bmp.width = 4;
+    bmp.height = 4;
+    bmp.bits = 24;
+    for (int pixel = 0; pixel < 16; ++pixel)
+        bmp.pixels.insert(bmp.pixels.end(), {colour.b, colour.g, colour.r});
+    return bmp.Write();
+}
+
+// The colour the screen shows in the middle of a control.
+COLORREF SeenColourAt(HWND control) {
+    RECT box{};
+    GetWindowRect(control, &box);
+    HDC screen = GetDC(nullptr);
+    const COLORREF colour =
+        GetPixel(screen, (box.left + box.right) / 2, (box.top + box.bottom) / 2);
+    ReleaseDC(nullptr, screen);
+    return colour;
+}
+
+// The thumbnail shows each picked logo at once, the second in place of the first, also
+// when it was already shown (empty) before the first pick.
+TEST_F(LogoPageTest, TheThumbnailShowsEachPickedLogoAtOnce) {
+    DefaultProject project({"RPG_RT.exe", "RPG_RT.ini"});
+    const std::string red = kDefaultProjectFolder + std::string("\\red.bmp");
+    const std::string green = kDefaultProjectFolder + std::string("\\green.bmp");
+    ASSERT_TRUE(CreateNewFile(red, OneColourBmp(testing::kRed)));
+    ASSERT_TRUE(CreateNewFile(green, OneColourBmp(testing::kGreen)));
+    StartWizard();
+    GoToTheLogoPage();
+    Click(Control::Check9);
+    ASSERT_TRUE(WaitUntil([&] { return Seen(Control::Image4); }));
+    HWND thumbnail = Control(Control::Image4);
+    for (const auto& [file, colour] :
+         {std::pair{red, RGB(0xFF, 0, 0)}, std::pair{green, RGB(0, 0xFF, 0)}}) {
+        Click(Control::Label17);
+        PickInTheFileDialog(file);
+        EXPECT_TRUE(WaitUntil([&] { return SeenColourAt(thumbnail) == colour; }))
+            << file << " is not shown; the thumbnail shows 0x" << std::hex
+            << SeenColourAt(thumbnail);
+    }
+    CloseWizard();
+}
+
+struct TipSearch {
+    DWORD process;
+    std::wstring text;
+};
+
+BOOL CALLBACK NoteShownTip(HWND window, LPARAM found) {
+    auto& search = *reinterpret_cast<TipSearch*>(found);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    wchar_t windowClass[64] = {};
+    GetClassNameW(window, windowClass, 64);
+    if (process != search.process || !IsWindowVisible(window) ||
+        std::wstring(windowClass) != TOOLTIPS_CLASSW)
+        return TRUE;
+    search.text = TextOf(window);
+    return FALSE;
+}
+
+// The text of the tooltip a program shows at the moment; empty when it shows none.
+std::wstring ShownTip(DWORD processId) {
+    TipSearch search{processId, {}};
+    EnumWindows(&NoteShownTip, reinterpret_cast<LPARAM>(&search));
+    return search.text;
+}
+
+struct Tip {
+    wizard::Control control;
+    const wchar_t* text;
+};
+
+class TooltipTest : public WizardWindowTest {
+protected:
+    // Rests the pointer on a control and waits for its tip; then takes it away again.
+    std::wstring TipOf(HWND control) {
+        RECT box{};
+        GetWindowRect(control, &box);
+        { testing::Xdotool move("mousemove " + std::to_string((box.left + box.right) / 2) + " " +
+                                std::to_string((box.top + box.bottom) / 2)); }
+        std::wstring tip;
+        WaitUntil([&] { return !(tip = ShownTip(wizard_.id())).empty(); }, 5000);
+        { testing::Xdotool away("mousemove 1023 767"); }
+        WaitUntil([&] { return ShownTip(wizard_.id()).empty(); }, 5000);
+        return tip;
+    }
+};
+
+// Each tip on the page where its control can be used (back and forw are disabled on
+// step 1), in the order of the steps.
+TEST_F(TooltipTest, EveryTipAppearsWhenThePointerRestsOnItsControl) {
+    DefaultProject project({"RPG_RT.exe", "RPG_RT.ini"});
+    StartWizard();
+    Click(Control::browse);
+    HWND chooser = WaitForChooser();
+    ASSERT_TRUE(chooser);
+    EXPECT_EQ(TipOf(GetDlgItem(chooser, kDir1Id)), L"Wählen sie ihren Project-Ordner");
+    Click(GetDlgItem(chooser, kCommand1Id));
+    ASSERT_TRUE(WaitUntil([&] { return Enabled(Control::forw); }));
+
+    const std::pair<wizard::Control, std::vector<Tip>> pages[] = {
+        {Control::Frame1,
+         {{Control::Label1, L"Quillmark: idea, codice e immagini del team Quillmark"},
+          {Control::browse, L"Selezione del Progetto "},
+          {Control::exit, L"Programm beenden"},
+          {Control::forw, L"Schritt weiter"}}},
+        {Control::Frame2, {{Control::back, L"Schritt zurück"}}},
+        {Control::Frame3, {}},
+        {Control::Frame4,
+         {{Control::Option8, L"Logos erscheinen im Ladescreen nach dem man Escape drückt"}}},
+    };
+    for (const auto& [page, tips] : pages) {
+        if (page != Control::Frame1) Click(Control::forw);
+        ASSERT_TRUE(ShowsPage(page)) << NameOf(page);
+        for (const Tip& tip : tips)
+            EXPECT_EQ(TipOf(Control(tip.control)), tip.text) << NameOf(tip.control);
+    }
+    CloseWizard();
+}
 
 }  // namespace
 }  // namespace qm::wizard
