@@ -48,14 +48,14 @@ bool InstallSequence::Sequence(const InstallRequest& request) {
             return false;
         }
         // A runtime of another version would be installed without the behaviours asked
-        // for. Nothing has changed: the user may go back and tick "Nessuna opzione Menù".
-        if (!HoldsEveryMenuSpot(runtime)) {
+        // for. Only the bytes in memory have changed: the user may go back and tick
+        // "Nessuna opzione Menù".
+        if (!PatchMenus(runtime, *request.menus)) {
             report_.Refused();
             boxes_.Show(kMenuSpotsMissingMessage, " Fehler", MessageIcon::Critical,
                         MessageButtons::Ok);
             return false;
         }
-        PatchMenus(runtime, *request.menus);
         // With a Launcher to come the new bytes go to RPG.res as part of its steps;
         // otherwise the runtime gets them where it stands.
         if (!request.launcher &&

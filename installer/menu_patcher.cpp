@@ -138,6 +138,15 @@ public:
         }
     }
 
+    // Whether any of the 2 * kBlockSize places from `at` holds a jump byte.
+    [[gnu::always_inline]] bool AnyJumps(const std::uint8_t* at) const {
+        const __m128i first[] = {Jumps(at), Jumps(at + 16), Jumps(at + 32), Jumps(at + 48)};
+        const __m128i second[] = {Jumps(at + 64), Jumps(at + 80), Jumps(at + 96), Jumps(at + 112)};
+        const __m128i lanes[] = {_mm_or_si128(first[0], second[0]), _mm_or_si128(first[1], second[1]),
+                                 _mm_or_si128(first[2], second[2]), _mm_or_si128(first[3], second[3])};
+        return Any(lanes);
+    }
+
 private:
     [[gnu::always_inline]] static bool Any(const __m128i (&lanes)[4]) {
         const __m128i any = _mm_or_si128(_mm_or_si128(lanes[0], lanes[1]), _mm_or_si128(lanes[2], lanes[3]));
@@ -169,8 +178,15 @@ template <typename Visit>
 std::size_t ForEachCandidateInBlocks(const std::uint8_t* data, std::size_t size, Visit& visit) {
     const BlockScanner scanner;
     std::size_t offset = 0;
-    for (; offset + BlockScanner::kBlockSize < size; offset += BlockScanner::kBlockSize)
+    constexpr std::size_t kBlock = BlockScanner::kBlockSize;
+    // A pair of blocks is first passed over on its jump bytes alone, as code often has
+    // none in 128 bytes: one branch for 128 places costs less than two for 64.
+    for (; offset + 2 * kBlock < size; offset += 2 * kBlock) {
+        if (!scanner.AnyJumps(data + offset)) continue;
         scanner.VisitCandidates(data + offset, offset, visit);
+        scanner.VisitCandidates(data + offset + kBlock, offset + kBlock, visit);
+    }
+    for (; offset + kBlock < size; offset += kBlock) scanner.VisitCandidates(data + offset, offset, visit);
     return offset;
 }
 
@@ -239,17 +255,24 @@ constexpr MenuFlags kEveryRow{true, true, true, true};
 
 MenuFlags DetectMenuFlags(const Bytes& runtime) { return MenusOf(runtime).flags; }
 
-bool HoldsEveryMenuSpot(const Bytes& runtime) { return MenusOf(runtime).found == kEveryRow; }
-
-void PatchMenus(Bytes& runtime, const MenuFlags& flags) {
+// One pass both patches and looks for the rows: a second over a large runtime would cost
+// as much again.
+bool PatchMenus(Bytes& runtime, const MenuFlags& flags) {
+    MenuFlags found;
     ForEachCandidate(runtime, [&](std::size_t jump) {
         for (const MenuPatch& row : kMenuPatches) {
             const bool set = flags.*row.flag;
             const Pattern& from = set ? row.unpatched : row.patched;
             const Pattern& to = set ? row.patched : row.unpatched;
-            if (Holds(runtime, jump, row, from)) runtime[jump] = to.bytes[row.jumpIndex];
+            if (Holds(runtime, jump, row, from)) {
+                runtime[jump] = to.bytes[row.jumpIndex];
+                found.*row.flag = true;
+            } else if (Holds(runtime, jump, row, to)) {
+                found.*row.flag = true;
+            }
         }
     });
+    return found == kEveryRow;
 }
 
 MenuOutcome ReadRuntimeMenus(const std::string& path, RuntimeMenus& menus, FileError* error) {

@@ -17,10 +17,9 @@ struct MenuFlags {
 
 // A flag counts as cleared exactly when its unpatched pattern occurs in the bytes.
 MenuFlags DetectMenuFlags(const Bytes& runtime);
-// Whether every row finds one of its two patterns; a runtime of another version may not.
-bool HoldsEveryMenuSpot(const Bytes& runtime);
-// Every row, one way or the other, over every occurrence; the length stays.
-void PatchMenus(Bytes& runtime, const MenuFlags& flags);
+// Every row, one way or the other, over every occurrence; the length stays. Tells whether
+// every row found one of its two patterns: a runtime of another version may lack some.
+bool PatchMenus(Bytes& runtime, const MenuFlags& flags);
 
 inline constexpr const char* kMenuSpotsMissingMessage =
     "Die Menü-Stellen wurden in dieser Runtime nicht gefunden: die Menü-Optionen lassen sich "

@@ -10,6 +10,7 @@
 #include "benchmarks/timing.h"
 #include "installer/install_sequence.h"
 #include "installer/menu_patcher.h"
+#include "platform/staged_files.h"
 #include "tests/support/scripted_message_boxes.h"
 #include "tests/support/silent_install_report.h"
 #include "tests/support/temp_folder.h"
@@ -97,10 +98,23 @@ double Patch() {
     return BestSeconds([&] { PatchMenus(runtime, {true, false, false, false}); });
 }
 
-double ReplaceContent() {
+// The patched runtime's way to RPG.res in a fresh project: a part file, written whole and
+// flushed, then renamed.
+double WriteStagedRuntime() {
     return BestSecondsAfter(FreshProject, [](auto& project) {
-        ReplaceFileContent(project->File("RPG_RT.exe"), Runtime());
+        WriteStaged(RealFiles(), project->File("RPG.res"), Runtime(), nullptr);
     });
+}
+
+// The old runtime's last name goes when the Launcher takes RPG_RT.exe's place: its bytes
+// are given back to the disk.
+double GiveUpRuntime() {
+    return BestSecondsAfter(FreshProject,
+                            [](auto& project) { RemoveFile(project->File("RPG_RT.exe")); });
+}
+
+void PrintPart(const char* what, double seconds, double plain) {
+    std::printf("  %-34s %7.1f ms  %5.2f\n", what, seconds * 1e3, seconds / plain);
 }
 
 }  // namespace
@@ -112,13 +126,14 @@ int main() {
     const double plain = ReadWriteFlushRename();
     std::printf("Install of a %zu MB runtime (goal: at most 1.5 times the plain file work)\n",
                 kRuntimeSize >> 20);
-    std::printf("  install, click to \"Fertig\"       %7.1f ms\n", install * 1e3);
-    std::printf("  read, write, flush, rename once  %7.1f ms\n", plain * 1e3);
-    std::printf("  ratio                            %7.2f\n", install / plain);
-    std::printf("Parts\n");
-    std::printf("  read the runtime                 %7.1f ms\n", Read() * 1e3);
-    std::printf("  patch the menus in memory        %7.1f ms\n", Patch() * 1e3);
-    std::printf("  write, flush and replace it      %7.1f ms\n", ReplaceContent() * 1e3);
-    std::printf("  install without the menu patch   %7.1f ms\n", Install(false) * 1e3);
+    std::printf("  %-34s %7s     %5s\n", "", "", "ratio");
+    PrintPart("install, click to \"Fertig\"", install, plain);
+    PrintPart("read, write, flush, rename once", plain, plain);
+    std::printf("Parts of the install\n");
+    PrintPart("read the runtime", Read(), plain);
+    PrintPart("patch the menus in memory", Patch(), plain);
+    PrintPart("write RPG.res, flush, rename", WriteStagedRuntime(), plain);
+    PrintPart("install without the menu patch", Install(false), plain);
+    PrintPart("give the old runtime's space back", GiveUpRuntime(), plain);
     return 0;
 }

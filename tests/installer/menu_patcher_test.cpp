@@ -191,12 +191,23 @@ TEST(ReadRuntimeMenusTest, AWholeRuntimeHoldsEveryRow) {
     EXPECT_EQ(menus.found, kAllFlags);
 }
 
-TEST(HoldsEveryMenuSpotTest, NeedsOnePatternOfEveryRowInEitherState) {
-    EXPECT_TRUE(HoldsEveryMenuSpot(kShippedRuntime));
-    EXPECT_TRUE(HoldsEveryMenuSpot(kPatchedRuntime));
-    EXPECT_TRUE(HoldsEveryMenuSpot(Join({kCentredShipped, kSwapPatched, kSkipShipped, kLoadPatched})));
-    EXPECT_FALSE(HoldsEveryMenuSpot(Join({kCentredShipped, kSwapPatched, kSkipShipped, kCode})));
-    EXPECT_FALSE(HoldsEveryMenuSpot({}));
+// Whether the patch found every row, whichever way each row stood before it and after.
+TEST(PatchMenusTest, TellsWhetherEveryRowWasThereInEitherState) {
+    struct Case {
+        Bytes runtime;
+        bool everyRow;
+    };
+    const Case cases[] = {{kShippedRuntime, true},
+                          {kPatchedRuntime, true},
+                          {Join({kCentredShipped, kSwapPatched, kSkipShipped, kLoadPatched}), true},
+                          {Join({kCentredShipped, kSwapPatched, kSkipShipped, kCode}), false},
+                          {{}, false}};
+    for (const Case& c : cases)
+        for (const MenuFlags& flags : {kNoFlags, kAllFlags}) {
+            Bytes runtime = c.runtime;
+            EXPECT_EQ(PatchMenus(runtime, flags), c.everyRow)
+                << ::testing::PrintToString(c.runtime) << (flags == kAllFlags ? " set" : " cleared");
+        }
 }
 
 }  // namespace
