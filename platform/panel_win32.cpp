@@ -78,6 +78,23 @@ RECT FrameInterior(HWND window, const Panel& panel) {
 }
 
 
+// A child that reaches over the frame's line is cut back to the inside; with `clear`, a
+// cut it had goes when it now fits (a child just made has none).
+void CutToFrame(HWND window, const Panel& panel, HWND child, bool clear) {
+    RECT place{};
+    GetWindowRect(child, &place);
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&place), 2);
+    const RECT interior = FrameInterior(window, panel);
+    RECT visible{};
+    IntersectRect(&visible, &place, &interior);
+    if (EqualRect(&visible, &place)) {
+        if (clear) SetWindowRgn(child, nullptr, FALSE);
+        return;
+    }
+    OffsetRect(&visible, -place.left, -place.top);
+    SetWindowRgn(child, CreateRectRgnIndirect(&visible), FALSE);
+}
+
 void DrawFrame(HWND window, HDC dc, Panel& panel) {
     RECT frame = ClientRect(window);
     frame.top += FrameTop(dc, panel.captionFont);
@@ -117,7 +134,8 @@ LRESULT CALLBACK PanelProcedure(HWND window, UINT message, WPARAM w, LPARAM l) {
             return reinterpret_cast<LRESULT>(
                 BackgroundFor(reinterpret_cast<HWND>(l), reinterpret_cast<HDC>(w)));
         case WM_PARENTNOTIFY:
-            if (LOWORD(w) == WM_CREATE) KeepInsideFrame(reinterpret_cast<HWND>(l));
+            if (LOWORD(w) == WM_CREATE && panel->framed)
+                CutToFrame(window, *panel, reinterpret_cast<HWND>(l), false);
             return 0;
         case WM_SETFONT:
             panel->captionFont = reinterpret_cast<HFONT>(w);
@@ -173,20 +191,8 @@ HWND CreatePanel(const ChildSpec& spec, const Scale& scale, const PanelLook& loo
 
 void KeepInsideFrame(HWND child) {
     const HWND window = GetParent(child);
-    const Panel* panel = PanelOf(window);
-    if (!panel || !panel->framed) return;
-    RECT place{};
-    GetWindowRect(child, &place);
-    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&place), 2);
-    const RECT interior = FrameInterior(window, *panel);
-    RECT visible{};
-    IntersectRect(&visible, &place, &interior);
-    if (EqualRect(&visible, &place)) {
-        SetWindowRgn(child, nullptr, FALSE);
-        return;
-    }
-    OffsetRect(&visible, -place.left, -place.top);
-    SetWindowRgn(child, CreateRectRgnIndirect(&visible), FALSE);
+    if (const Panel* panel = PanelOf(window); panel && panel->framed)
+        CutToFrame(window, *panel, child, true);
 }
 
 HBRUSH BackgroundFor(HWND child, HDC dc) {
