@@ -2,7 +2,9 @@
 // "Fertig", beside reading, writing, flushing and renaming the same file once in the same
 // run; then the sequence's parts one by one, to show where the time goes. The goal is an
 // install of at most 1.5 times the plain file work. A measurement to read, not a test.
+#include <chrono>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -62,19 +64,71 @@ Bytes LauncherImage() {
 
 auto FreshProject() { return std::make_unique<Project>(); }
 
-double Install(bool menuPatch = true) {
-    const Bytes image = LauncherImage();
+// The real file steps, each kind of them timed: where an install's time goes.
+class TimedFiles : public FileLayer {
+public:
+    bool IsFile(const std::string& path) override { return Timed("look", &FileLayer::IsFile, path); }
+    bool IsHeldOpen(const std::string& path) override {
+        return Timed("look", &FileLayer::IsHeldOpen, path);
+    }
+    bool Read(const std::string& path, Bytes& content, FileError* error) override {
+        return Timed("read", &FileLayer::Read, path, content, error);
+    }
+    bool Create(const std::string& path, const Bytes& content, FileError* error) override {
+        return Timed("write and flush", &FileLayer::Create, path, content, error);
+    }
+    bool Move(const std::string& from, const std::string& to, FileError* error) override {
+        return Timed("move", &FileLayer::Move, from, to, error);
+    }
+    bool MoveOver(const std::string& from, const std::string& to, FileError* error) override {
+        return Timed("move over another file", &FileLayer::MoveOver, from, to, error);
+    }
+    bool Link(const std::string& from, const std::string& to, FileError* error) override {
+        return Timed("link", &FileLayer::Link, from, to, error);
+    }
+    bool Remove(const std::string& path, FileError* error) override {
+        return Timed("remove", &FileLayer::Remove, path, error);
+    }
+
+    // Seconds and calls by kind of step.
+    std::map<std::string, std::pair<double, int>> spent;
+
+private:
+    template <typename Step, typename... Args>
+    bool Timed(const char* kind, Step step, Args&&... args) {
+        const auto start = std::chrono::steady_clock::now();
+        const bool done = (RealFiles().*step)(std::forward<Args>(args)...);
+        auto& [seconds, calls] = spent[kind];
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ++calls;
+        return done;
+    }
+};
+
+void RunInstall(Project& project, bool menuPatch, FileLayer& files) {
+    static const Bytes image = LauncherImage();
     testing::SilentInstallReport report;  // the timing is the file work alone
-    return BestSecondsAfter(FreshProject, [&](auto& project) {
-        InstallSequence sequence(report, project->boxes, [] {},
-                                 [&](int, Bytes& content) {
-                                     content = image;
-                                     return true;
-                                 });
-        sequence.Run(Request(*project, menuPatch));
-        if (project->boxes.shown.empty() || project->boxes.shown.back().text != "Fertig")
-            std::printf("the install did not end with \"Fertig\"\n");
-    });
+    InstallSequence sequence(report, project.boxes, [] {},
+                             [&](int, Bytes& content) {
+                                 content = image;
+                                 return true;
+                             },
+                             files);
+    sequence.Run(Request(project, menuPatch));
+    if (project.boxes.shown.empty() || project.boxes.shown.back().text != "Fertig")
+        std::printf("the install did not end with \"Fertig\"\n");
+}
+
+double Install(bool menuPatch = true) {
+    return BestSecondsAfter(FreshProject,
+                            [&](auto& project) { RunInstall(*project, menuPatch, RealFiles()); });
+}
+
+// One install with its file steps timed.
+TimedFiles InstallSteps() {
+    TimedFiles files;
+    RunInstall(*FreshProject(), true, files);
+    return files;
 }
 
 double ReadWriteFlushRename() {
@@ -135,5 +189,10 @@ int main() {
     PrintPart("write RPG.res, flush, rename", WriteStagedRuntime(), plain);
     PrintPart("install without the menu patch", Install(false), plain);
     PrintPart("give the old runtime's space back", GiveUpRuntime(), plain);
+    std::printf("One install's file steps\n");
+    for (const auto& [kind, spent] : InstallSteps().spent) {
+        const std::string what = kind + " (" + std::to_string(spent.second) + ")";
+        PrintPart(what.c_str(), spent.first, plain);
+    }
     return 0;
 }
