@@ -210,8 +210,11 @@ const std::vector<ControlDesign>& Designs() {
          L"[- Installazione -]"}.Coloured(kDarkBlue),
         D{C::Picture15, C::Frame12, Kind::Panel, {0, 2040, 7095, 255}},
         D{C::Image5, C::Frame12, Kind::Picture, {4560, 120, 2490, 3225}}.Showing(QM_BITMAP_INSTALL),
-        D{C::Label24, C::Frame12, Kind::Label, {120, 1800, 855, 255}, L"Status:"},
+        // "Status:" reaches under the start of the status text: made first, the text lies
+        // above it, and the caption leaves that part unpainted.
         D{C::Status, C::Frame12, Kind::Label, {720, 1800, 4215, 255}},
+        D{C::Label24, C::Frame12, Kind::Label, {120, 1800, 855, 255}, L"Status:"}.Styled(
+            WS_CLIPSIBLINGS),
         D{C::Label22, C::Frame12, Kind::Label, {120, 360, 4575, 975},
          L"Premi «[- Installazione -]» qui sotto\nper applicare al tuo progetto\n"
          L"tutte le opzioni scelte."},
