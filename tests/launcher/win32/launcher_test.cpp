@@ -481,8 +481,10 @@ TEST_F(LauncherTest, AwayFromTheCornerTheCursorStaysOnTheGameAndAClickIsEnter) {
     WaitForGame();
     const HWND game = GameWindow();
     ASSERT_TRUE(ComesToTheFront(game));
-    // The screen's own box would lie over the desktop beside the game.
-    ASSERT_TRUE(MoveMouseTo({100, 100}));
+    // Off the game to its lower right, where the screen's own box would never bring the
+    // cursor back. The move itself is a down arrow (an up one would choose Exit and end the
+    // stand-in game at the Enter below).
+    ASSERT_TRUE(MoveMouseTo({900, 700}));
     EXPECT_TRUE(WaitUntil([&] { return Same(Cursor(), InTheGame(100, 100)); }, 3000))
         << "the cursor was not brought into the game: " << Cursor().x << ", " << Cursor().y;
     WaitForTheLayerToAct();
