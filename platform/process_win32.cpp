@@ -1,5 +1,7 @@
 #include "platform/process_win32.h"
 
+#include <atomic>
+
 #include "platform/text_win32.h"
 #include "platform/windows.h"
 
@@ -23,6 +25,31 @@ bool DispatchPending() {
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
         if (!Dispatch(message)) return false;
     return true;
+}
+
+// The end of a waited-for process, noted by the system's wait on a thread of its own.
+struct ProcessEnd {
+    DWORD waitingThread;
+    std::atomic<bool> ended{false};
+};
+
+void CALLBACK NoteEnd(void* context, BOOLEAN) {
+    auto* end = static_cast<ProcessEnd*>(context);
+    end->ended = true;
+    // Wakes the waiting thread's GetMessage; the flag holds even if a modal loop eats it.
+    PostThreadMessageW(end->waitingThread, WM_NULL, 0, 0);
+}
+
+// Without the system's wait: woken for each message, taking that one.
+bool WaitWakingForEachMessage(HANDLE process, const std::function<bool()>& abandon) {
+    for (;;) {
+        if (abandon && abandon()) return false;
+        const DWORD woken = MsgWaitForMultipleObjectsEx(1, &process, INFINITE, QS_ALLINPUT,
+                                                        MWMO_INPUTAVAILABLE);
+        if (woken == WAIT_OBJECT_0 || woken == WAIT_FAILED) return true;
+        MSG message{};
+        if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) && !Dispatch(message)) return false;
+    }
 }
 
 }  // namespace
@@ -50,17 +77,34 @@ bool StartProgram(const std::string& path, UniqueHandle& process, FileError* err
 }
 
 bool WaitForProcessWhileDispatching(HANDLE process, const std::function<bool()>& abandon) {
-    for (;;) {
-        if (abandon && abandon()) return false;
-        // Woken only while a message waits, and then that one is taken: under Wine a look
-        // into an empty queue also gives the processor away, which costs more than the
-        // translator's ticks themselves.
-        const DWORD woken = MsgWaitForMultipleObjectsEx(1, &process, INFINITE, QS_ALLINPUT,
-                                                        MWMO_INPUTAVAILABLE);
-        if (woken == WAIT_OBJECT_0 || woken == WAIT_FAILED) return true;
-        MSG message{};
-        if (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) && !Dispatch(message)) return false;
+    // The system's wait tells the end of the process, so the loop sleeps in GetMessage
+    // between messages: under Wine each wake of a combined wait, and each look into an
+    // empty queue, costs more than the translator's ticks themselves.
+    ProcessEnd end{GetCurrentThreadId()};
+    HANDLE wait = nullptr;
+    if (!RegisterWaitForSingleObject(&wait, process, &NoteEnd, &end, INFINITE,
+                                     WT_EXECUTEONLYONCE))
+        return WaitWakingForEachMessage(process, abandon);
+    bool ended = true;
+    MSG message{};
+    while (!end.ended) {
+        if (abandon && abandon()) {
+            ended = false;
+            break;
+        }
+        const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+        if (got <= 0) {
+            // WM_QUIT is posted again for the outer loop.
+            if (got == 0) PostQuitMessage(static_cast<int>(message.wParam));
+            ended = false;
+            break;
+        }
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
     }
+    // Waits for a note under way, which refers to `end`.
+    UnregisterWaitEx(wait, INVALID_HANDLE_VALUE);
+    return ended;
 }
 
 void LetPendingEventsRun() { DispatchPending(); }

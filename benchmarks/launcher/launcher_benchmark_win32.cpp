@@ -219,9 +219,11 @@ void ReportCpu(const TempFolder& folder, const char* what) {
 }
 
 // The Launcher's mouse layer beside the reference program's, both running against the same
-// game in front, the cursor standing still inside both boxes, over the same ten seconds.
+// game in front, the cursor standing still inside both boxes, over the same ten seconds;
+// three such rounds one after the other, since a share this small varies with the machine.
 void ReportCpuBesideReference(const TempFolder& folder) {
-    folder.Write("RPG.ini", Ini(kMeasuredSeconds + 5));
+    constexpr int kRounds = 3;
+    folder.Write("RPG.ini", Ini(kRounds * kMeasuredSeconds + 5));
     JobProcess launcher, reference;
     launcher.Start(Widen(folder.File("RPG_RT.exe")));
     WaitForGameWindow();
@@ -231,17 +233,23 @@ void ReportCpuBesideReference(const TempFolder& folder) {
     Sleep(1000);  // both have settled into their ticks
     const std::string launcherPid = LinuxProcessOf(folder.File("RPG_RT.exe"));
     const std::string referencePid = LinuxProcessOf(Narrow(referenceFile));
-    const double launcherBefore = CpuSeconds(launcherPid);
-    const double referenceBefore = CpuSeconds(referencePid);
-    const double start = Now();
-    Sleep(1000 * kMeasuredSeconds);
-    const double launcherCpu = CpuSeconds(launcherPid) - launcherBefore;
-    const double referenceCpu = CpuSeconds(referencePid) - referenceBefore;
-    const double wall = Now() - start;
+    std::vector<double> ratios;
+    for (int round = 0; round < kRounds; ++round) {
+        const double launcherBefore = CpuSeconds(launcherPid);
+        const double referenceBefore = CpuSeconds(referencePid);
+        const double start = Now();
+        Sleep(1000 * kMeasuredSeconds);
+        const double launcherCpu = CpuSeconds(launcherPid) - launcherBefore;
+        const double referenceCpu = CpuSeconds(referencePid) - referenceBefore;
+        const double wall = Now() - start;
+        ratios.push_back(launcherCpu / referenceCpu);
+        std::printf("CPU over %.1f s, mouse layer on, still cursor: Launcher %.1f ms, reference "
+                    "program %.1f ms: %.3f times the reference\n",
+                    wall, launcherCpu * 1000, referenceCpu * 1000, ratios.back());
+    }
+    std::printf("Launcher beside the reference program, median of %d rounds: %.3f times\n",
+                kRounds, Median(ratios));
     launcher.WaitForExit(10000);
-    std::printf("CPU over %.1f s, mouse layer on, still cursor: Launcher %.1f ms, reference "
-                "program %.1f ms: %.3f times the reference\n",
-                wall, launcherCpu * 1000, referenceCpu * 1000, launcherCpu / referenceCpu);
 }
 
 // Whether the game logged one of the lines since `mark`, and the log's size.
