@@ -316,8 +316,10 @@ TEST_F(InstallEndToEndTest, TheTestGameRunsTheMouseLayerUntilTheGameEnds) {
     ASSERT_TRUE(Soon([] { return GameWindow() != nullptr; })) << VisibleWindows();
     MoveLeftAndExpectTheArrow();
     EXPECT_FALSE(Logged("down 13")) << "the click on \"Test Game\" reached the game: " << GameLog();
-    // The box lies over the game, so a click lands on it and is its Enter.
-    ASSERT_TRUE(RunXdotool("mousemove 100 100"));
+    // The box lies over the game, so a click lands on it and is its Enter. The cursor goes
+    // off the game to its lower right, where the screen's own box would never bring it
+    // back; the move is a down arrow (an up one would choose Exit before the Enter).
+    ASSERT_TRUE(RunXdotool("mousemove 900 700"));
     ASSERT_TRUE(Soon([] {
         POINT cursor{};
         GetCursorPos(&cursor);
