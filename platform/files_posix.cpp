@@ -1,4 +1,5 @@
 #include "platform/files.h"
+#include "platform/staged_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -128,7 +129,7 @@ bool ReplaceFileContent(const std::string& path, const Bytes& content, FileError
     if (!StatOf(path, info)) return Fail(error);
     // The stand-in must be writable by us exactly when the file itself is.
     if (::access(Native(path).c_str(), W_OK) != 0) return Fail(error);
-    const std::string staging = Native(path) + ".quillmark-part";
+    const std::string staging = Native(PartName(path));
     if (!WriteNewFile(staging, O_TRUNC, info.st_mode & 07777, content, error)) return false;
     if (::rename(staging.c_str(), Native(path).c_str()) != 0) {
         Fail(error);  // before unlink can change errno

@@ -1,4 +1,5 @@
 #include "platform/files.h"
+#include "platform/staged_files.h"
 
 #include "platform/handle_win32.h"
 #include "platform/text_win32.h"
@@ -109,7 +110,7 @@ bool ReadWholeFile(const std::string& path, Bytes& content, FileError* error) {
 
 bool ReplaceFileContent(const std::string& path, const Bytes& content, FileError* error) {
     if (AttributesOf(path) == INVALID_FILE_ATTRIBUTES) return Fail(error);
-    const std::string staging = path + ".quillmark-part";
+    const std::string staging = PartName(path);
     if (!WriteNewFile(staging, CREATE_ALWAYS, content, error)) return false;
     if (!MoveOver(staging, path, error)) {
         DeleteFileW(Widen(staging).c_str());
