@@ -48,10 +48,6 @@ int ArrowKey(int code) {
     }
 }
 
-void Append(Actions& actions, const Actions& more) {
-    actions.insert(actions.end(), more.begin(), more.end());
-}
-
 // Clicks made while the layer did not act (before the start, or while another program was
 // in front) must not become Enter or Escape: both states are read once and forgotten.
 void ForgetButtons(const ButtonQuery& buttonPressed) {
@@ -60,12 +56,12 @@ void ForgetButtons(const ButtonQuery& buttonPressed) {
 }
 
 // The right button is asked only when the left one reads as not pressed.
-void QueryButtons(Actions& actions, const MouseFlags& flags,
-                  const ButtonQuery& buttonPressed) {
+void QueryButtons(const MouseFlags& flags, const ButtonQuery& buttonPressed,
+                  const ActionSink& carryOut) {
     if (buttonPressed(kLeftButton)) {
-        if (On(flags.enterOnLeft)) actions.push_back({Action::Kind::Press, kEnterKey});
+        if (On(flags.enterOnLeft)) carryOut({Action::Kind::Press, kEnterKey});
     } else if (buttonPressed(kRightButton)) {
-        if (On(flags.escapeOnRight)) actions.push_back({Action::Kind::Press, kEscapeKey});
+        if (On(flags.escapeOnRight)) carryOut({Action::Kind::Press, kEscapeKey});
     }
 }
 
@@ -99,40 +95,38 @@ SampleResult SampleTick(const MouseTranslator& translator, const MouseSettings& 
     return result;
 }
 
-ActionResult ActionTick(const MouseTranslator& translator, const MouseSettings& settings,
-                        const GameWindow& game, const ButtonQuery& buttonPressed) {
-    ActionResult result{translator, {}};
+MouseTranslator ActionTick(const MouseTranslator& translator, const MouseSettings& settings,
+                           const GameWindow& game, const ButtonQuery& buttonPressed,
+                           const ActionSink& carryOut) {
+    MouseTranslator after = translator;
     if (!game.inFront) {
         // Leaving the front lets go of the arrows once; behind it, nothing is sent.
-        if (translator.acting) Append(result.actions, con());
-        result.translator.acting = false;
-        return result;
+        if (translator.acting) con(carryOut);
+        after.acting = false;
+        return after;
     }
     const int code = translator.directionCode;
     if (code == kStill) {
-        Append(result.actions, con());
+        con(carryOut);
     } else {
         // Down (4) is left out here: it gets no release while it keeps going.
-        if (code >= 1 && code < 4) Append(result.actions, con());
-        if (code != translator.previousDirection) Append(result.actions, con());
-        result.translator.previousDirection = code;
-        if (code >= kLeft && code <= kDown)
-            result.actions.push_back({Action::Kind::KeyDown, ArrowKey(code)});
+        if (code >= 1 && code < 4) con(carryOut);
+        if (code != translator.previousDirection) con(carryOut);
+        after.previousDirection = code;
+        if (code >= kLeft && code <= kDown) carryOut({Action::Kind::KeyDown, ArrowKey(code)});
     }
     if (translator.acting) {
-        QueryButtons(result.actions, settings.flags, buttonPressed);
+        QueryButtons(settings.flags, buttonPressed, carryOut);
     } else {
         ForgetButtons(buttonPressed);
-        result.translator.acting = true;
+        after.acting = true;
     }
-    return result;
+    return after;
 }
 
-Actions con() {
-    return {{Action::Kind::KeyUp, kLeftKey},
-            {Action::Kind::KeyUp, kRightKey},
-            {Action::Kind::KeyUp, kUpKey},
-            {Action::Kind::KeyUp, kDownKey}};
+void con(const ActionSink& carryOut) {
+    for (const int key : {kLeftKey, kRightKey, kUpKey, kDownKey})
+        carryOut({Action::Kind::KeyUp, key});
 }
 
 }  // namespace qm::translator

@@ -1,11 +1,10 @@
 // The mouse translator: cursor motion becomes arrow keys, the left and right buttons
-// become Enter and Escape. Both ticks are pure: the host samples the cursor, looks at the
-// game window, queries the buttons and carries out the actions they return.
+// become Enter and Escape. Both ticks know no system: the host samples the cursor, looks at
+// the game window, answers the button queries and carries out each action as it comes.
 #pragma once
 
 #include <functional>
 #include <optional>
-#include <vector>
 
 namespace qm::translator {
 
@@ -105,20 +104,21 @@ struct Action {
     int key;
     bool operator==(const Action&) const = default;
 };
-using Actions = std::vector<Action>;
+
+// Carries out one action at once: the arrows of a tick go out before its buttons are
+// asked, as the tick's steps come.
+using ActionSink = std::function<void(const Action&)>;
 
 // Asks whether a mouse button reads as pressed. Each query consumes the button's
 // pressed-since-the-last-query state, so ActionTick asks as rarely as it may.
 using ButtonQuery = std::function<bool(int button)>;
 
-struct ActionResult {
-    MouseTranslator translator;
-    Actions actions;
-};
-ActionResult ActionTick(const MouseTranslator& translator, const MouseSettings& settings,
-                        const GameWindow& game, const ButtonQuery& buttonPressed);
+// Returns the translator as the tick leaves it.
+MouseTranslator ActionTick(const MouseTranslator& translator, const MouseSettings& settings,
+                           const GameWindow& game, const ButtonQuery& buttonPressed,
+                           const ActionSink& carryOut);
 
 // Releases all four arrows: left, right, up, down.
-Actions con();
+void con(const ActionSink& carryOut);
 
 }  // namespace qm::translator

@@ -16,12 +16,15 @@ void SendKey(int key, DWORD flags) {
 
 // The two ticks come due together: a look at the game taken this recently serves both.
 constexpr ULONGLONG kLookServesMilliseconds = kTickMilliseconds / 3;
+// A game window seldom moves, and each ask for its place costs a round trip to the window
+// system: its place is asked when it comes to the front, before the cursor is put back
+// into it, and otherwise at least this often.
+constexpr ULONGLONG kPlaceServesMilliseconds = 500;
 
-GameWindow LookAt(HWND game) {
-    if (!game || GetForegroundWindow() != game) return {};
+CursorPosition ClientOrigin(HWND game) {
     POINT origin{0, 0};
     ClientToScreen(game, &origin);
-    return {true, {static_cast<int>(origin.x), static_cast<int>(origin.y)}};
+    return {static_cast<int>(origin.x), static_cast<int>(origin.y)};
 }
 
 }  // namespace
@@ -39,6 +42,8 @@ bool TranslatorHost::Start() {
     translator_ = {};
     game_ = lookedAt_ = nullptr;
     look_ = {};
+    lookTime_ = placeTime_ = 0;
+    looks_ = placeLook_ = 0;
     SetTimer(window(), kSampleTimer, kTickMilliseconds, nullptr);
     SetTimer(window(), kActionTimer, kTickMilliseconds, nullptr);
     running_ = true;
@@ -51,7 +56,7 @@ void TranslatorHost::Stop() {
     KillTimer(window(), kActionTimer);
     running_ = false;
     // An arrow may still be down for the game.
-    if (translator_.acting) Execute(con());
+    if (translator_.acting) con(carryOut_);
 }
 
 LRESULT TranslatorHost::Handle(HWND window, UINT message, WPARAM w, LPARAM l) {
@@ -64,42 +69,52 @@ LRESULT TranslatorHost::Handle(HWND window, UINT message, WPARAM w, LPARAM l) {
 }
 
 void TranslatorHost::Sample() {
-    POINT cursor{};
-    GetCursorPos(&cursor);
+    POINT point{};
+    GetCursorPos(&point);
+    const CursorPosition cursor{static_cast<int>(point.x), static_cast<int>(point.y)};
+    const MouseSettings settings = sources_.settings();
     // The window the last action tick found: a sample looks for no window by its caption.
-    const SampleResult result =
-        SampleTick(translator_, sources_.settings(),
-                   {static_cast<int>(cursor.x), static_cast<int>(cursor.y)}, Look());
+    SampleResult result = SampleTick(translator_, settings, cursor, Look());
+    // The cursor is put back into the game where it stands now.
+    if (result.moveCursorTo && AskPlace())
+        result = SampleTick(translator_, settings, cursor, look_);
     translator_ = result.translator;
     if (result.moveCursorTo) SetCursorPos(result.moveCursorTo->x, result.moveCursorTo->y);
 }
 
 void TranslatorHost::Act() {
     game_ = FindGameWindow();
-    const ActionResult result =
-        ActionTick(translator_, sources_.settings(), Look(),
-                   [](int button) { return GetAsyncKeyState(button) != 0; });
-    translator_ = result.translator;
-    Execute(result.actions);
+    translator_ = ActionTick(
+        translator_, sources_.settings(), Look(),
+        [](int button) { return GetAsyncKeyState(button) != 0; }, carryOut_);
 }
 
 GameWindow TranslatorHost::Look() {
     const ULONGLONG now = GetTickCount64();
     if (game_ != lookedAt_ || now - lookTime_ > kLookServesMilliseconds) {
-        look_ = LookAt(game_);
+        const bool cameToFront = !look_.inFront || game_ != lookedAt_;
+        look_.inFront = game_ && GetForegroundWindow() == game_;
         lookedAt_ = game_;
         lookTime_ = now;
+        ++looks_;
+        if (cameToFront || now - placeTime_ > kPlaceServesMilliseconds) AskPlace();
     }
     return look_;
 }
 
-void TranslatorHost::Execute(const Actions& actions) {
-    for (const Action& action : actions) {
-        switch (action.kind) {
-            case Action::Kind::KeyDown: SendKey(action.key, 0); break;
-            case Action::Kind::KeyUp: SendKey(action.key, KEYEVENTF_KEYUP); break;
-            case Action::Kind::Press: Press(action.key); break;
-        }
+bool TranslatorHost::AskPlace() {
+    if (!look_.inFront || placeLook_ == looks_) return false;
+    look_.clientOrigin = ClientOrigin(game_);
+    placeLook_ = looks_;
+    placeTime_ = lookTime_;
+    return true;
+}
+
+void TranslatorHost::CarryOut(const Action& action) {
+    switch (action.kind) {
+        case Action::Kind::KeyDown: SendKey(action.key, 0); break;
+        case Action::Kind::KeyUp: SendKey(action.key, KEYEVENTF_KEYUP); break;
+        case Action::Kind::Press: Press(action.key); break;
     }
 }
 

@@ -38,16 +38,24 @@ private:
     void Act();
     // Whether the game window is in front, and where its client area starts.
     GameWindow Look();
-    void Execute(const Actions& actions);
+    // Asks the place of the game in front anew unless the last look just did; true when
+    // it asked.
+    bool AskPlace();
+    void CarryOut(const Action& action);
     void Press(int key);
     HWND FindGameWindow() const;
 
     TranslatorSources sources_;
+    const ActionSink carryOut_{[this](const Action& action) { CarryOut(action); }};
     MouseTranslator translator_;
     HWND game_ = nullptr;  // found by the last action tick
     GameWindow look_;      // the last look at it
     HWND lookedAt_ = nullptr;
     ULONGLONG lookTime_ = 0;
+    unsigned looks_ = 0;
+    // The look that last asked the game's place, and its time.
+    unsigned placeLook_ = 0;
+    ULONGLONG placeTime_ = 0;
     bool running_ = false;
 };
 

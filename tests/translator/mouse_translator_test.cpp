@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ namespace {
 Action Down(int key) { return {Action::Kind::KeyDown, key}; }
 Action Up(int key) { return {Action::Kind::KeyUp, key}; }
 Action Press(int key) { return {Action::Kind::Press, key}; }
+
+// The actions one or more ticks carried out, in order.
+using Actions = std::vector<Action>;
 
 const Actions kReleaseAll = {Up(37), Up(39), Up(38), Up(40)};
 
@@ -124,6 +128,20 @@ struct RecordingButtons {
     }
 };
 
+// One action tick whose buttons answer from `buttons`, with what it carried out.
+struct TickResult {
+    MouseTranslator translator;
+    Actions actions;
+};
+
+TickResult Act(const MouseTranslator& translator, const MouseSettings& settings,
+               const GameWindow& game, RecordingButtons& buttons) {
+    TickResult result;
+    result.translator = ActionTick(translator, settings, game, buttons.Query(),
+                                   [&](const Action& action) { result.actions.push_back(action); });
+    return result;
+}
+
 struct ActionCase {
     std::string name;
     int code;
@@ -139,8 +157,8 @@ TEST_P(ActionTickArrowTest, SendsTheKeyPatternOfItsCode) {
     const ActionCase& c = GetParam();
     RecordingButtons buttons;
     const MouseTranslator before{kCentre, c.code, c.previous};
-    const ActionResult result =
-        ActionTick(before, {kAllOn, 6}, {c.windowFound, {0, 0}}, buttons.Query());
+    const TickResult result =
+        Act(before, {kAllOn, 6}, {c.windowFound, {0, 0}}, buttons);
     EXPECT_EQ(result.actions, c.expected);
     EXPECT_EQ(result.translator.previousDirection, c.expectedPrevious);
     EXPECT_EQ(result.translator.directionCode, c.code) << "only SampleTick writes it";
@@ -167,11 +185,11 @@ TEST(ActionTickSequenceTest, DownAfterStillIsPressedWithoutRelease) {
     const MouseSettings settings{kAllOn, 6};
     RecordingButtons buttons;
     MouseTranslator translator{kCentre, kDown, kNoDirection};
-    translator = ActionTick(translator, settings, kFullScreen, buttons.Query()).translator;
+    translator = Act(translator, settings, kFullScreen, buttons).translator;
     translator.directionCode = kStill;
-    translator = ActionTick(translator, settings, kFullScreen, buttons.Query()).translator;
+    translator = Act(translator, settings, kFullScreen, buttons).translator;
     translator.directionCode = kDown;
-    EXPECT_EQ(ActionTick(translator, settings, kFullScreen, buttons.Query()).actions,
+    EXPECT_EQ(Act(translator, settings, kFullScreen, buttons).actions,
               Actions{Down(40)});
 }
 
@@ -193,7 +211,7 @@ TEST_P(ActionTickButtonTest, QueriesRightOnlyWhenLeftIsUp) {
     flags.escapeOnRight = c.escapeOnRight;
     RecordingButtons buttons{c.pressed, {}};
     const MouseTranslator acting{kCentre, kNoDirection, kNoDirection, false, true};
-    const ActionResult result = ActionTick(acting, {flags, 6}, kFullScreen, buttons.Query());
+    const TickResult result = Act(acting, {flags, 6}, kFullScreen, buttons);
     EXPECT_EQ(result.actions, c.expected);
     EXPECT_EQ(buttons.asked, c.expectedQueries);
 }
@@ -209,14 +227,35 @@ INSTANTIATE_TEST_SUITE_P(
         ButtonCase{"NeitherSendsNothing", {}, 1, 1, {}, {1, 2}}),
     [](const auto& info) { return info.param.name; });
 
+// A turn to the left and a click: both release passes and the key-down go out before the
+// left button is asked.
+TEST(ActionTickButtonOrderTest, ArrowsGoOutBeforeTheButtonsAreAsked) {
+    std::vector<std::string> steps;
+    const MouseTranslator turning{kCentre, kLeft, kDown, false, true};
+    ActionTick(
+        turning, {kAllOn, 6}, kFullScreen,
+        [&](int button) {
+            steps.push_back("ask " + std::to_string(button));
+            return button == kLeftButton;
+        },
+        [&](const Action& action) {
+            std::ostringstream step;
+            PrintTo(action, &step);
+            steps.push_back(step.str());
+        });
+    const std::vector<std::string> expected{"up 37", "up 39", "up 38", "up 40",   "up 37", "up 39",
+                                            "up 38", "up 40", "down 37", "ask 1", "press 13"};
+    EXPECT_EQ(steps, expected);
+}
+
 TEST(ActionTickButtonOrderTest, ArrowsComeBeforeTheButtonAndNoWindowAsksNothing) {
     RecordingButtons buttons{{1}, {}};
     const MouseTranslator still{kCentre, kStill, kUp, false, true};
-    EXPECT_EQ(ActionTick(still, {kAllOn, 6}, kFullScreen, buttons.Query()).actions,
+    EXPECT_EQ(Act(still, {kAllOn, 6}, kFullScreen, buttons).actions,
               Join({kReleaseAll, {Press(13)}}));
     buttons.asked.clear();
     const MouseTranslator notActing{kCentre, kStill, kUp};
-    EXPECT_TRUE(ActionTick(notActing, {kAllOn, 6}, kBehind, buttons.Query()).actions.empty());
+    EXPECT_TRUE(Act(notActing, {kAllOn, 6}, kBehind, buttons).actions.empty());
     EXPECT_TRUE(buttons.asked.empty());
 }
 
@@ -318,8 +357,8 @@ TEST_P(ActionTickFrontTest, ActsOnlyWhileTheGameIsInFront) {
     const FrontCase& c = GetParam();
     RecordingButtons buttons{c.pressed, {}};
     const MouseTranslator before{kWindowedCentre, kLeft, kLeft, false, c.acting};
-    const ActionResult result =
-        ActionTick(before, {kAllOn, 6}, {c.inFront, {400, 300}}, buttons.Query());
+    const TickResult result =
+        Act(before, {kAllOn, 6}, {c.inFront, {400, 300}}, buttons);
     EXPECT_EQ(result.actions, c.expected);
     EXPECT_EQ(buttons.asked, c.expectedQueries);
     EXPECT_EQ(result.translator.acting, c.expectedActing);
@@ -349,7 +388,7 @@ TEST(TranslatorRunTest, AnotherProgramInFrontGetsNoKeyAndTheGameNoTravel) {
         translator = SampleTick(translator, settings, cursor, game).translator;
     };
     auto act = [&](const GameWindow& game) {
-        const ActionResult result = ActionTick(translator, settings, game, buttons.Query());
+        const TickResult result = Act(translator, settings, game, buttons);
         translator = result.translator;
         sent.insert(sent.end(), result.actions.begin(), result.actions.end());
     };

@@ -496,6 +496,32 @@ TEST_F(LauncherTest, AwayFromTheCornerTheCursorStaysOnTheGameAndAClickIsEnter) {
     EndGame();
 }
 
+// A game window that moves while the layer acts: the cursor is brought back to where the
+// game now is, never to where it was.
+TEST_F(LauncherTest, AMovedGameGetsTheCursorBackWhereItNowIs) {
+    InstallWithMouse("1111116", kAwayFromTheCorner);
+    StartLauncher();
+    WaitForGame();
+    const HWND game = GameWindow();
+    ASSERT_TRUE(ComesToTheFront(game));
+    const POINT before = InTheGame(100, 100);
+    ASSERT_TRUE(MoveMouseTo(before));
+    WaitForTheLayerToAct();
+    ASSERT_TRUE(SetWindowPos(game, nullptr, 150, 120, 0, 0,
+                             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE));
+    const POINT now = InTheGame(100, 100);
+    ASSERT_FALSE(Same(now, before));
+    ASSERT_TRUE(MoveMouseTo({900, 700}));  // a down arrow, off the game at either place
+    bool sentToTheOldPlace = false;
+    EXPECT_TRUE(WaitUntil([&] {
+        const POINT cursor = Cursor();
+        sentToTheOldPlace |= Same(cursor, before);
+        return Same(cursor, now);
+    }, 3000)) << "the cursor was not brought into the game: " << Cursor().x << ", " << Cursor().y;
+    EXPECT_FALSE(sentToTheOldPlace);
+    EndGame();
+}
+
 TEST_F(LauncherTest, AnotherProgramInFrontGetsNoArrowsAndTheCursorIsFree) {
     InstallWithMouse("1111116", kAwayFromTheCorner);
     StartLauncher();
