@@ -218,38 +218,62 @@ void ReportCpu(const TempFolder& folder, const char* what) {
                 100 * gameCpu / wall);
 }
 
-// The Launcher's mouse layer beside the reference program's, both running against the same
-// game in front, the cursor standing still inside both boxes, over the same ten seconds;
-// three such rounds one after the other, since a share this small varies with the machine.
+// The Launcher's mouse layer beside two copies of the reference program and beside the
+// reference that also asks whether the game is in front, all against the same game in
+// front, the cursor standing still inside every box, over the same ten seconds. What a
+// tick costs depends on where the programs' timers fall against each other's and the
+// game's, so each round starts them anew, in a shuffled order and at random moments. The
+// mean of the two copies is the reference's cost, and what the second measures against
+// the first is the benchmark's own spread. The references act once the game's window is
+// there.
 void ReportCpuBesideReference(const TempFolder& folder) {
-    constexpr int kRounds = 3;
-    folder.Write("RPG.ini", Ini(kRounds * kMeasuredSeconds + 5));
-    JobProcess launcher, reference;
-    launcher.Start(Widen(folder.File("RPG_RT.exe")));
-    WaitForGameWindow();
+    constexpr int kRounds = 15;
+    enum { kLauncher, kReference, kCopy, kAskingFront, kPrograms };
+    const std::string referenceFile = Narrow(WindowsPath(QM_REFERENCE_LAYER));
+    const std::string copyFile = folder.File("reference copy.exe");
+    const std::string frontFile = folder.File("reference asking the front.exe");
+    CreateNewFile(copyFile, FileBytes(QM_REFERENCE_LAYER));
+    CreateNewFile(frontFile, FileBytes(QM_REFERENCE_LAYER));
+    const std::string programs[] = {folder.File("RPG_RT.exe"), referenceFile, copyFile, frontFile};
+    const std::wstring arguments[] = {L"", Widen(kTitle), Widen(kTitle),
+                                      L"/front " + Widen(kTitle)};
+    folder.Write("RPG.ini", Ini(kMeasuredSeconds + 10));
     SetCursorPos(100, 100);
-    const std::wstring referenceFile = WindowsPath(QM_REFERENCE_LAYER);
-    reference.Start(referenceFile, Widen(kTitle));
-    Sleep(1000);  // both have settled into their ticks
-    const std::string launcherPid = LinuxProcessOf(folder.File("RPG_RT.exe"));
-    const std::string referencePid = LinuxProcessOf(Narrow(referenceFile));
-    std::vector<double> ratios;
+    std::mt19937 random(3);
+    std::vector<double> ratios, spreads, frontRatios, beyondFront;
     for (int round = 0; round < kRounds; ++round) {
-        const double launcherBefore = CpuSeconds(launcherPid);
-        const double referenceBefore = CpuSeconds(referencePid);
-        const double start = Now();
+        JobProcess processes[kPrograms];
+        int order[] = {kLauncher, kReference, kCopy, kAskingFront};
+        std::shuffle(std::begin(order), std::end(order), random);
+        for (const int program : order) {
+            Sleep(random() % 50);
+            processes[program].Start(Widen(programs[program]), arguments[program]);
+        }
+        WaitForGameWindow();
+        Sleep(1000);  // all have settled into their ticks
+        double cpu[kPrograms];
+        std::string pids[kPrograms];
+        for (int i = 0; i < kPrograms; ++i) cpu[i] = CpuSeconds(pids[i] = LinuxProcessOf(programs[i]));
         Sleep(1000 * kMeasuredSeconds);
-        const double launcherCpu = CpuSeconds(launcherPid) - launcherBefore;
-        const double referenceCpu = CpuSeconds(referencePid) - referenceBefore;
-        const double wall = Now() - start;
-        ratios.push_back(launcherCpu / referenceCpu);
-        std::printf("CPU over %.1f s, mouse layer on, still cursor: Launcher %.1f ms, reference "
-                    "program %.1f ms: %.3f times the reference\n",
-                    wall, launcherCpu * 1000, referenceCpu * 1000, ratios.back());
+        for (int i = 0; i < kPrograms; ++i) cpu[i] = CpuSeconds(pids[i]) - cpu[i];
+        const double reference = (cpu[kReference] + cpu[kCopy]) / 2;
+        ratios.push_back(cpu[kLauncher] / reference);
+        spreads.push_back(cpu[kCopy] / cpu[kReference]);
+        frontRatios.push_back(cpu[kAskingFront] / reference);
+        beyondFront.push_back(cpu[kLauncher] / cpu[kAskingFront]);
+        std::printf("CPU over %d s, mouse layer on, still cursor: Launcher %.1f ms, reference "
+                    "program %.1f ms and %.1f ms, asking the front %.1f ms: %.3f times the "
+                    "reference\n",
+                    kMeasuredSeconds, cpu[kLauncher] * 1000, cpu[kReference] * 1000,
+                    cpu[kCopy] * 1000, cpu[kAskingFront] * 1000, ratios.back());
+        EndGame(folder, processes[kLauncher]);
     }
-    std::printf("Launcher beside the reference program, median of %d rounds: %.3f times\n",
-                kRounds, Median(ratios));
-    launcher.WaitForExit(10000);
+    std::printf("Launcher beside the reference program, median of %d rounds: %.3f times "
+                "(its second copy: %.3f times the first)\n",
+                kRounds, Median(ratios), Median(spreads));
+    std::printf("the reference asking the front: %.3f times the reference; the Launcher: %.3f "
+                "times that one\n",
+                Median(frontRatios), Median(beyondFront));
 }
 
 // Whether the game logged one of the lines since `mark`, and the log's size.

@@ -1,10 +1,13 @@
 // The least a mouse layer can cost: the translator's system calls on two 50 ms timers and a
 // plain message loop, nothing else. The benchmark sets the Launcher's CPU beside this
-// program's, both run at the same time against one game. Its only argument is the game's
-// window caption.
+// program's, both run at the same time against one game. Its argument is the game's window
+// caption; after "/front " the program also asks on each action tick whether the game is
+// in front, and where its client area starts when it comes to the front and every half
+// second, as the Launcher must so as to send no key into another program.
 #include "platform/windows.h"
 
 #include <string>
+#include <string_view>
 
 #include "platform/text_win32.h"
 
@@ -18,6 +21,20 @@ constexpr int kArrows[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN};
 std::string title;
 POINT last{};
 bool still = false;
+bool asksFront = false;
+bool wasInFront = false;
+
+int ticksSincePlace = 0;
+
+void AskFront(HWND game) {
+    const bool inFront = GetForegroundWindow() == game;
+    if (inFront && (!wasInFront || ++ticksSincePlace == 10)) {
+        ticksSincePlace = 0;
+        POINT origin{0, 0};
+        ClientToScreen(game, &origin);
+    }
+    wasInFront = inFront;
+}
 
 // Only what a cursor standing still needs: the box, and the motion test against the last
 // sample.
@@ -33,7 +50,9 @@ void CALLBACK Sample(HWND, UINT, UINT_PTR, DWORD) {
 }
 
 void CALLBACK Act(HWND, UINT, UINT_PTR, DWORD) {
-    if (!FindWindowA(nullptr, title.c_str())) return;
+    const HWND game = FindWindowA(nullptr, title.c_str());
+    if (!game) return;
+    if (asksFront) AskFront(game);
     if (still)
         for (int arrow : kArrows) keybd_event(static_cast<BYTE>(arrow), 0, KEYEVENTF_KEYUP, 0);
     if (!GetAsyncKeyState(VK_LBUTTON)) GetAsyncKeyState(VK_RBUTTON);
@@ -42,7 +61,11 @@ void CALLBACK Act(HWND, UINT, UINT_PTR, DWORD) {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR arguments, int) {
-    title = qm::Narrow(arguments);
+    constexpr std::wstring_view kFront = L"/front ";
+    std::wstring_view caption = arguments;
+    asksFront = caption.substr(0, kFront.size()) == kFront;
+    if (asksFront) caption.remove_prefix(kFront.size());
+    title = qm::Narrow(std::wstring(caption));
     SetTimer(nullptr, 0, kTickMilliseconds, &Sample);
     SetTimer(nullptr, 0, kTickMilliseconds, &Act);
     MSG message{};
