@@ -77,7 +77,6 @@ RECT FrameInterior(HWND window, const Panel& panel) {
     return interior;
 }
 
-
 // A child that reaches over the frame's line is cut back to the inside; with `clear`, a
 // cut it had goes when it now fits (a child just made has none).
 void CutToFrame(HWND window, const Panel& panel, HWND child, bool clear) {

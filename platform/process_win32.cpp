@@ -92,15 +92,10 @@ bool WaitForProcessWhileDispatching(HANDLE process, const std::function<bool()>&
             ended = false;
             break;
         }
-        const BOOL got = GetMessageW(&message, nullptr, 0, 0);
-        if (got <= 0) {
-            // WM_QUIT is posted again for the outer loop.
-            if (got == 0) PostQuitMessage(static_cast<int>(message.wParam));
+        if (GetMessageW(&message, nullptr, 0, 0) < 0 || !Dispatch(message)) {
             ended = false;
             break;
         }
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
     }
     // Waits for a note under way, which refers to `end`.
     UnregisterWaitEx(wait, INVALID_HANDLE_VALUE);

@@ -54,13 +54,13 @@ HFONT PointFont(const wchar_t* face, double points, const Scale& scale) {
 }
 
 void SizeForClientArea(HWND window, int width, int height, const Scale& scale,
-                       const POINT* corner) {
+                       const RECT* suggested) {
     const RECT outer = OuterRect({0, 0, scale.px(width), scale.px(height)},
                                  static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)),
                                  static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)),
                                  scale.dpi());
-    const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | (corner ? 0 : SWP_NOMOVE);
-    SetWindowPos(window, nullptr, corner ? corner->x : 0, corner ? corner->y : 0,
+    const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | (suggested ? 0 : SWP_NOMOVE);
+    SetWindowPos(window, nullptr, suggested ? suggested->left : 0, suggested ? suggested->top : 0,
                  outer.right - outer.left, outer.bottom - outer.top, flags);
     // Where the frame is drawn at another DPI than the one asked for (as Wine draws every
     // frame at the system's), the client area comes out another size: correct by the

@@ -51,10 +51,10 @@ HFONT DialogFont(const Scale& scale);
 HFONT PointFont(const wchar_t* face, double points, const Scale& scale);
 
 // Sizes a top-level window so that its client area is width x height (1/1440 inch) at
-// the scale, its frame as the system draws it at that DPI; `corner`, when given, is where
-// its top-left corner goes.
+// the scale, its frame as the system draws it at that DPI; `suggested`, when given (as
+// Windows suggests a place on a change of DPI), is where its top-left corner goes.
 void SizeForClientArea(HWND window, int width, int height, const Scale& scale,
-                       const POINT* corner = nullptr);
+                       const RECT* suggested = nullptr);
 
 // Moves a top-level window to the centre of the work area, keeping its size.
 void CentreOnScreen(HWND window);

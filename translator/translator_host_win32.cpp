@@ -40,10 +40,8 @@ bool TranslatorHost::Start() {
                                       .keepsProgramRunning = false}))
         return false;
     translator_ = {};
-    game_ = lookedAt_ = nullptr;
+    game_ = nullptr;
     look_ = {};
-    lookTime_ = placeTime_ = 0;
-    looks_ = placeLook_ = 0;
     SetTimer(window(), kSampleTimer, kTickMilliseconds, nullptr);
     SetTimer(window(), kActionTimer, kTickMilliseconds, nullptr);
     running_ = true;
@@ -77,7 +75,7 @@ void TranslatorHost::Sample() {
     SampleResult result = SampleTick(translator_, settings, cursor, Look());
     // The cursor is put back into the game where it stands now.
     if (result.moveCursorTo && AskPlace())
-        result = SampleTick(translator_, settings, cursor, look_);
+        result = SampleTick(translator_, settings, cursor, look_.game);
     translator_ = result.translator;
     if (result.moveCursorTo) SetCursorPos(result.moveCursorTo->x, result.moveCursorTo->y);
 }
@@ -91,22 +89,22 @@ void TranslatorHost::Act() {
 
 GameWindow TranslatorHost::Look() {
     const ULONGLONG now = GetTickCount64();
-    if (game_ != lookedAt_ || now - lookTime_ > kLookServesMilliseconds) {
-        const bool cameToFront = !look_.inFront || game_ != lookedAt_;
-        look_.inFront = game_ && GetForegroundWindow() == game_;
-        lookedAt_ = game_;
-        lookTime_ = now;
-        ++looks_;
-        if (cameToFront || now - placeTime_ > kPlaceServesMilliseconds) AskPlace();
+    if (game_ != look_.window || now - look_.time > kLookServesMilliseconds) {
+        const bool cameToFront = !look_.game.inFront || game_ != look_.window;
+        look_.game.inFront = game_ && GetForegroundWindow() == game_;
+        look_.window = game_;
+        look_.time = now;
+        look_.placeAsked = false;
+        if (cameToFront || now - look_.placeTime > kPlaceServesMilliseconds) AskPlace();
     }
-    return look_;
+    return look_.game;
 }
 
 bool TranslatorHost::AskPlace() {
-    if (!look_.inFront || placeLook_ == looks_) return false;
-    look_.clientOrigin = ClientOrigin(game_);
-    placeLook_ = looks_;
-    placeTime_ = lookTime_;
+    if (!look_.game.inFront || look_.placeAsked) return false;
+    look_.game.clientOrigin = ClientOrigin(game_);
+    look_.placeAsked = true;
+    look_.placeTime = look_.time;
     return true;
 }
 

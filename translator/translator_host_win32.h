@@ -49,13 +49,14 @@ private:
     const ActionSink carryOut_{[this](const Action& action) { CarryOut(action); }};
     MouseTranslator translator_;
     HWND game_ = nullptr;  // found by the last action tick
-    GameWindow look_;      // the last look at it
-    HWND lookedAt_ = nullptr;
-    ULONGLONG lookTime_ = 0;
-    unsigned looks_ = 0;
-    // The look that last asked the game's place, and its time.
-    unsigned placeLook_ = 0;
-    ULONGLONG placeTime_ = 0;
+    // The last look at it.
+    struct LookedAt {
+        GameWindow game;
+        HWND window = nullptr;
+        ULONGLONG time = 0;
+        ULONGLONG placeTime = 0;  // when its place was last asked
+        bool placeAsked = false;  // by this look
+    } look_;
     bool running_ = false;
 };
 

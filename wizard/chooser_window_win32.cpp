@@ -110,9 +110,7 @@ void ChooserWindow::CreateControls() {
 // On a monitor of another DPI the controls take their places and font anew at that DPI.
 void ChooserWindow::ChangeDpi(int dpi, const RECT* suggested) {
     scale_ = ui::Scale(dpi);
-    const POINT corner = suggested ? POINT{suggested->left, suggested->top} : POINT{};
-    ui::SizeForClientArea(window(), kClientWidth, kClientHeight, scale_,
-                          suggested ? &corner : nullptr);
+    ui::SizeForClientArea(window(), kClientWidth, kClientHeight, scale_, suggested);
     const std::pair<int, ui::Twips> places[] = {{kDrive1Id, kDrive1Place},
                                                 {kDir1Id, kDir1Place},
                                                 {kCommand1Id, kCommand1Place},

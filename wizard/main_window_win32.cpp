@@ -405,9 +405,7 @@ HWND MainWindow::CreateControl(const ControlDesign& design) {
 // at that DPI, as when the window was made; the window keeps the corner Windows gives it.
 void MainWindow::ChangeDpi(int dpi, const RECT* suggested) {
     scale_ = ui::Scale(dpi);
-    const POINT corner = suggested ? POINT{suggested->left, suggested->top} : POINT{};
-    ui::SizeForClientArea(window(), kClientWidth, kClientHeight, scale_,
-                          suggested ? &corner : nullptr);
+    ui::SizeForClientArea(window(), kClientWidth, kClientHeight, scale_, suggested);
     ui::GdiObject<HFONT> tahoma(ui::PointFont(L"Tahoma", 8.25, scale_));
     for (const ControlDesign& design : Designs()) {
         const HWND child = ControlWindow(design.control);

@@ -23,11 +23,23 @@ using testing::TempFolder;
 
 struct ChooserFixture {
     ChooserFixture() { wizard.Load(); }
+    // The user opens the chooser, goes to the folder and clicks OK.
+    void Choose(const std::string& folder) {
+        chooser.Load();
+        chooser.OpenFolder(folder);
+        chooser.ClickOk();
+    }
     WizardModel wizard;
     ScriptedMessageBoxes boxes{{MessageAnswer::No}};
     FakeFolderBrowser browser;
     Chooser chooser{wizard, boxes, browser};
 };
+
+// A project never patched: its runtime and the runtime's ini.
+void WriteFreshProject(const TempFolder& folder) {
+    folder.Write("RPG_RT.exe", "x");
+    folder.Write("RPG_RT.ini", "x");
+}
 
 struct ClassifyCase {
     const char* name;
@@ -44,9 +56,7 @@ TEST_P(ClassifyTest, FirstMatchingRowDecides) {
     for (const std::string& name : GetParam().files) project.Write(name, "x");
     for (const std::string& name : GetParam().folders) project.MakeFolder(name);
     ChooserFixture f;
-    f.chooser.Load();
-    f.chooser.OpenFolder(project.path());
-    f.chooser.ClickOk();
+    f.Choose(project.path());
 
     if (GetParam().message.empty()) {
         EXPECT_FALSE(f.chooser.open());
@@ -126,9 +136,7 @@ TEST_P(FolderLengthTest, AFolderTooLongToStartTheGameFromIsRefused) {
     for (const char* name : {"/RPG_RT.exe", "/RPG_RT.ini"})
         std::ofstream(testing::FromUtf8(folder + name)) << "x";
     ChooserFixture f;
-    f.chooser.Load();
-    f.chooser.OpenFolder(folder);
-    f.chooser.ClickOk();
+    f.Choose(folder);
     if (GetParam().accepted) {
         EXPECT_TRUE(f.boxes.shown.empty());
         EXPECT_EQ(f.wizard.installMode(), kFreshProject);
@@ -159,13 +167,10 @@ INSTANTIATE_TEST_SUITE_P(
 #ifdef _WIN32
 TEST(ChooserTest, AHiddenRuntimeCountsAsMissing) {
     TempFolder project;
-    project.Write("RPG_RT.exe", "x");
-    project.Write("RPG_RT.ini", "x");
+    WriteFreshProject(project);
     SetFileAttributesW(Widen(project.File("RPG_RT.exe")).c_str(), FILE_ATTRIBUTE_HIDDEN);
     ChooserFixture f;
-    f.chooser.Load();
-    f.chooser.OpenFolder(project.path());
-    f.chooser.ClickOk();
+    f.Choose(project.path());
     ASSERT_EQ(f.boxes.shown.size(), 1u);
     EXPECT_EQ(f.boxes.shown[0].text, "RPG_RT.exe wurde nicht gefunden");
     EXPECT_EQ(f.wizard.installMode(), kNoFolder);
@@ -174,13 +179,10 @@ TEST(ChooserTest, AHiddenRuntimeCountsAsMissing) {
 
 TEST(ChooserTest, ARefusedFolderLeavesAnEarlierAcceptanceInForce) {
     TempFolder good;
-    good.Write("RPG_RT.exe", "x");
-    good.Write("RPG_RT.ini", "x");
+    WriteFreshProject(good);
     TempFolder bad;
     ChooserFixture f;
-    f.chooser.Load();
-    f.chooser.OpenFolder(good.path());
-    f.chooser.ClickOk();
+    f.Choose(good.path());
     Chooser second(f.wizard, f.boxes, f.browser);
     second.Load();
     second.OpenFolder(bad.path());
@@ -195,14 +197,11 @@ TEST(ChooserTest, ARefusedFolderLeavesAnEarlierAcceptanceInForce) {
 // then takes no folder, so a patched one is neither offered for removal nor recorded.
 TEST(ChooserTest, AfterStepOneItTakesNoFolderAndCloses) {
     TempFolder fresh;
-    fresh.Write("RPG_RT.exe", "x");
-    fresh.Write("RPG_RT.ini", "x");
+    WriteFreshProject(fresh);
     TempFolder patched;
     for (const char* name : {"RPG_RT.exe", "RPG.res", "RPG.ini"}) patched.Write(name, name);
     ChooserFixture f;
-    f.chooser.Load();
-    f.chooser.OpenFolder(fresh.path());
-    f.chooser.ClickOk();
+    f.Choose(fresh.path());
     Chooser late(f.wizard, f.boxes, f.browser);
     late.Load();
     f.wizard.Forward();

@@ -131,6 +131,14 @@ protected:
         Install(&bag, true, place);
     }
 
+    // The whole mouse layer on a game away from the screen's corner, which is in front.
+    void PlayAwayFromTheCorner() {
+        InstallWithMouse("1111116", kAwayFromTheCorner);
+        StartLauncher();
+        WaitForGame();
+        ASSERT_TRUE(ComesToTheFront(GameWindow()));
+    }
+
     // A point of the game window's client area, on the screen.
     static POINT InTheGame(int x, int y) {
         POINT point{x, y};
@@ -476,11 +484,8 @@ TEST_F(LauncherTest, ButtonsBecomeEnterAndEscapeForTheGameWindow) {
 }
 
 TEST_F(LauncherTest, AwayFromTheCornerTheCursorStaysOnTheGameAndAClickIsEnter) {
-    InstallWithMouse("1111116", kAwayFromTheCorner);
-    StartLauncher();
-    WaitForGame();
+    ASSERT_NO_FATAL_FAILURE(PlayAwayFromTheCorner());
     const HWND game = GameWindow();
-    ASSERT_TRUE(ComesToTheFront(game));
     // Off the game to its lower right, where the screen's own box would never bring the
     // cursor back. The move itself is a down arrow (an up one would choose Exit and end the
     // stand-in game at the Enter below).
@@ -499,11 +504,8 @@ TEST_F(LauncherTest, AwayFromTheCornerTheCursorStaysOnTheGameAndAClickIsEnter) {
 // A game window that moves while the layer acts: the cursor is brought back to where the
 // game now is, never to where it was.
 TEST_F(LauncherTest, AMovedGameGetsTheCursorBackWhereItNowIs) {
-    InstallWithMouse("1111116", kAwayFromTheCorner);
-    StartLauncher();
-    WaitForGame();
+    ASSERT_NO_FATAL_FAILURE(PlayAwayFromTheCorner());
     const HWND game = GameWindow();
-    ASSERT_TRUE(ComesToTheFront(game));
     const POINT before = InTheGame(100, 100);
     ASSERT_TRUE(MoveMouseTo(before));
     WaitForTheLayerToAct();
@@ -523,11 +525,8 @@ TEST_F(LauncherTest, AMovedGameGetsTheCursorBackWhereItNowIs) {
 }
 
 TEST_F(LauncherTest, AnotherProgramInFrontGetsNoArrowsAndTheCursorIsFree) {
-    InstallWithMouse("1111116", kAwayFromTheCorner);
-    StartLauncher();
-    WaitForGame();
+    ASSERT_NO_FATAL_FAILURE(PlayAwayFromTheCorner());
     const HWND game = GameWindow();
-    ASSERT_TRUE(ComesToTheFront(game));
     ASSERT_TRUE(MoveMouseTo(InTheGame(100, 100)));
     WaitForTheLayerToAct();
 
