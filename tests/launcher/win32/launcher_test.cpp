@@ -110,6 +110,12 @@ Picture HalfRedLogo(int width, int height) {
 
 class LauncherTest : public ::testing::Test {
 protected:
+    // Wine does not see xdotool's moves over the bare screen, and it takes a program's move
+    // of the cursor to the spot where it last saw the cursor for no move. A case that left
+    // the cursor where the next case's layer puts it back would keep that layer from moving
+    // it, so each case starts from a spot where no layer puts the cursor.
+    void SetUp() override { SetCursorPos(1, 1); }
+
     // The Launcher image with the block of `bag` (none when it is null) as RPG_RT.exe,
     // and the stand-in runtime as RPG.res with its ini, its window's corner at `place`.
     void Install(const PropertyBag* bag, bool withGame = true, POINT place = {0, 0}) {
@@ -146,11 +152,30 @@ protected:
         return point;
     }
 
-    // With the cursor at rest in the game, the layer releases the arrows on every tick.
+    // With the cursor at rest in the game, the layer releases the arrows on every tick. A
+    // tick that presses an arrow releases them at most twice before its key-down, and at
+    // most one tick acts before the sample that sees a move: four release passes in a row
+    // come only once the layer has taken in the last move and sees the cursor still.
     void WaitForTheLayerToAct() {
         const std::size_t mark = Log().size();
-        ASSERT_TRUE(WaitUntil([&] { return LoggedSince(mark, "up 40"); }, 5000))
+        ASSERT_TRUE(WaitUntil([&] { return ReleasePassesInARowSince(mark) >= 4; }, 5000))
             << "the layer does not act on the game: " << folder_.Read("standin.log");
+    }
+
+    // The most whole passes of releases, 37, 39, 38, 40, that follow one another since the
+    // mark with nothing in between.
+    std::size_t ReleasePassesInARowSince(std::size_t mark) const {
+        static const std::string kPass[] = {"up 37", "up 39", "up 38", "up 40"};
+        const std::vector<std::string> lines = Log();
+        std::size_t releases = 0, most = 0;
+        for (std::size_t i = mark; i < lines.size(); ++i) {
+            if (lines[i] == kPass[releases % 4])
+                ++releases;
+            else
+                releases = lines[i] == kPass[0] ? 1 : 0;
+            most = std::max(most, releases / 4);
+        }
+        return most;
     }
 
     // Left, up, right, down from the centre of the cursor's box in the game: each move
