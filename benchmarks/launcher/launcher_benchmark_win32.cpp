@@ -234,7 +234,8 @@ void ReportCpuBesideReference(const TempFolder& folder) {
     const std::string frontFile = folder.File("reference asking the front.exe");
     CreateNewFile(copyFile, FileBytes(QM_REFERENCE_LAYER));
     CreateNewFile(frontFile, FileBytes(QM_REFERENCE_LAYER));
-    const std::string programs[] = {folder.File("RPG_RT.exe"), referenceFile, copyFile, frontFile};
+    const std::string programs[] = {folder.File("RPG_RT.exe"), referenceFile, copyFile,
+                                    frontFile};
     const std::wstring arguments[] = {L"", Widen(kTitle), Widen(kTitle),
                                       L"/front " + Widen(kTitle)};
     folder.Write("RPG.ini", Ini(kMeasuredSeconds + 10));
@@ -251,9 +252,10 @@ void ReportCpuBesideReference(const TempFolder& folder) {
         }
         WaitForGameWindow();
         Sleep(1000);  // all have settled into their ticks
-        double cpu[kPrograms];
         std::string pids[kPrograms];
-        for (int i = 0; i < kPrograms; ++i) cpu[i] = CpuSeconds(pids[i] = LinuxProcessOf(programs[i]));
+        for (int i = 0; i < kPrograms; ++i) pids[i] = LinuxProcessOf(programs[i]);
+        double cpu[kPrograms];
+        for (int i = 0; i < kPrograms; ++i) cpu[i] = CpuSeconds(pids[i]);
         Sleep(1000 * kMeasuredSeconds);
         for (int i = 0; i < kPrograms; ++i) cpu[i] = CpuSeconds(pids[i]) - cpu[i];
         const double reference = (cpu[kReference] + cpu[kCopy]) / 2;

@@ -23,7 +23,6 @@ POINT last{};
 bool still = false;
 bool asksFront = false;
 bool wasInFront = false;
-
 int ticksSincePlace = 0;
 
 void AskFront(HWND game) {

@@ -29,6 +29,8 @@ using testing::WaitUntil;
 constexpr char kTitle[] = "Das Testspiel";
 // A loaded machine may take long to show a program's first window.
 constexpr DWORD kWindowWait = 30000;
+// The game's log of one release of all four arrows, in the layer's order.
+const std::vector<std::string> kReleasePass = {"up 37", "up 39", "up 38", "up 40"};
 
 std::string WindowsPath(std::string path) {
     std::replace(path.begin(), path.end(), '/', '\\');
@@ -165,14 +167,13 @@ protected:
     // The most whole passes of releases, 37, 39, 38, 40, that follow one another since the
     // mark with nothing in between.
     std::size_t ReleasePassesInARowSince(std::size_t mark) const {
-        static const std::string kPass[] = {"up 37", "up 39", "up 38", "up 40"};
         const std::vector<std::string> lines = Log();
         std::size_t releases = 0, most = 0;
         for (std::size_t i = mark; i < lines.size(); ++i) {
-            if (lines[i] == kPass[releases % 4])
+            if (lines[i] == kReleasePass[releases % 4])
                 ++releases;
             else
-                releases = lines[i] == kPass[0] ? 1 : 0;
+                releases = lines[i] == kReleasePass[0] ? 1 : 0;
             most = std::max(most, releases / 4);
         }
         return most;
@@ -242,8 +243,7 @@ protected:
         const auto first = std::find(lines.begin() + mark, lines.end(), wanted);
         ASSERT_GE(first - lines.begin(), std::ptrdiff_t(mark + 4));
         // A new arrow goes down only after all four have been released, in this order.
-        EXPECT_EQ(std::vector<std::string>(first - 4, first),
-                  (std::vector<std::string>{"up 37", "up 39", "up 38", "up 40"}));
+        EXPECT_EQ(std::vector<std::string>(first - 4, first), kReleasePass);
         for (auto line = lines.begin() + mark; line != lines.end(); ++line) {
             if (line->rfind("down ", 0) == 0) {
                 EXPECT_EQ(*line, wanted);
