@@ -558,6 +558,13 @@ TEST_F(LauncherTest, AnotherProgramInFrontGetsNoArrowsAndTheCursorIsFree) {
     OtherProgram other;
     ASSERT_TRUE(ComesToTheFront(other.window()));
     const std::size_t mark = Log().size();
+    // Leaving the front lets go of the arrows, and the keys go where the front is when they
+    // are sent: a tick that looked just before the switch sends its releases there too.
+    // Once the layer has seen the other program in front, nothing more reaches it.
+    ASSERT_TRUE(WaitUntil([&] { return Occurrences(other.Log(), "up 40") >= 1; }, 3000))
+        << "leaving the front let go of no arrow: " << other.Log();
+    Sleep(200);  // four ticks, for the tick after a look taken before the switch
+    const std::size_t settled = other.Log().size();
     // The player moves about over the other program and clicks there.
     for (POINT spot : {OtherProgram::kSpot, POINT{700, 650}, POINT{60, 200}}) {
         ASSERT_TRUE(MoveMouseTo(spot));
@@ -569,8 +576,8 @@ TEST_F(LauncherTest, AnotherProgramInFrontGetsNoArrowsAndTheCursorIsFree) {
     const std::string otherLog = other.Log();
     for (const char* key : {"down 37", "down 38", "down 39", "down 40", "down 13"})
         EXPECT_EQ(Occurrences(otherLog, key), 0u) << key << " reached the other program";
-    // Leaving the front let go of the arrows once.
-    EXPECT_LE(Occurrences(otherLog, "up 37"), 1u) << otherLog;
+    EXPECT_EQ(otherLog.substr(std::min(settled, otherLog.size())), "")
+        << "keys kept reaching the other program: " << otherLog;
     const std::vector<std::string> behind = Log();
     for (auto line = behind.begin() + std::min(mark, behind.size()); line != behind.end(); ++line)
         EXPECT_NE(line->rfind("down ", 0), 0u) << *line << " reached the game behind";
