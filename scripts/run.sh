@@ -8,6 +8,7 @@ cmake --build --preset win32 -j "$(nproc)"
 
 export QM_WINEPREFIX=${QM_WINEPREFIX:-$PWD/build/wineprefix-run}
 export QM_KEEP_PREFIX=1
+export QM_KEEP_DESKTOP=0  # the run ends when the wizard's programs have ended
 # On a desktop, use its display; without one, a virtual screen (see README for a look).
 [ -n "${DISPLAY:-}" ] && export QM_HEADLESS=0
 source scripts/wine-session.sh

@@ -3,6 +3,8 @@
 #   QM_WINEPREFIX  where the prefix goes (default: build/wineprefix); it is made anew
 #   QM_KEEP_PREFIX set to 1 to reuse an existing prefix (the run command does)
 #   QM_SCREEN      the virtual screen, width x height (default: 1024x768)
+#   QM_KEEP_DESKTOP set to 0 for no program that keeps Wine's desktop open (a session that
+#                  waits for all its programs to end needs none)
 
 qm_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 export WINEPREFIX=${QM_WINEPREFIX:-$qm_root/build/wineprefix}
@@ -36,4 +38,12 @@ mkdir -p "$WINEPREFIX"
 # One server for the whole run: each program then starts in a fraction of a second.
 wineserver -p
 timeout 300 wineboot -i >/dev/null 2>&1 || true
+# Wine closes its desktop a few seconds after the last program on it has ended, and the next
+# program to open a window starts the desktop anew as its own child: inside a test's job, which
+# kills it again at the test's end, and each new start holds up that test by seconds. A program
+# that lives as long as the session keeps the desktop open. Its input is this shell's, so it
+# ends with the session.
+if [ "${QM_KEEP_DESKTOP:-1}" = 1 ]; then
+  exec {qm_desktop_keeper}> >(exec wine cmd >/dev/null 2>&1)
+fi
 timeout 120 wine cmd /c exit >/dev/null 2>&1 || true
