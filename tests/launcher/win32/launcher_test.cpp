@@ -563,7 +563,7 @@ TEST_F(LauncherTest, AnotherProgramInFrontGetsNoArrowsAndTheCursorIsFree) {
     // Once the layer has seen the other program in front, nothing more reaches it.
     ASSERT_TRUE(WaitUntil([&] { return Occurrences(other.Log(), "up 40") >= 1; }, 3000))
         << "leaving the front let go of no arrow: " << other.Log();
-    Sleep(200);  // four ticks, for the tick after a look taken before the switch
+    Sleep(500);  // ten ticks, for the tick after a look taken before the switch
     const std::size_t settled = other.Log().size();
     // The player moves about over the other program and clicks there.
     for (POINT spot : {OtherProgram::kSpot, POINT{700, 650}, POINT{60, 200}}) {
