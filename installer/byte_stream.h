@@ -3,12 +3,13 @@
 // read against what is left, so a length taken from a file can never reach past it.
 #pragma once
 
-#include <array>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <type_traits>
+
+#include <zlib.h>
 
 #include "platform/files.h"
 
@@ -59,20 +60,10 @@ private:
     bool ok_ = true;
 };
 
-// CRC-32 as zip and PNG compute it (reflected polynomial 0xEDB88320).
+// CRC-32 as zip and PNG compute it (reflected polynomial 0xEDB88320). zlib's, which
+// takes several bytes a step: the Launcher checks a photo's megabytes before its logo shows.
 inline std::uint32_t Crc32(std::span<const std::uint8_t> bytes) {
-    static constexpr std::array<std::uint32_t, 256> kTable = [] {
-        std::array<std::uint32_t, 256> table{};
-        for (std::uint32_t n = 0; n < table.size(); ++n) {
-            std::uint32_t c = n;
-            for (int bit = 0; bit < 8; ++bit) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            table[n] = c;
-        }
-        return table;
-    }();
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (std::uint8_t byte : bytes) crc = kTable[(crc ^ byte) & 0xFF] ^ (crc >> 8);
-    return crc ^ 0xFFFFFFFFu;
+    return static_cast<std::uint32_t>(crc32_z(0, bytes.data(), bytes.size()));
 }
 
 }  // namespace qm

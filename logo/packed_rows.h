@@ -64,4 +64,35 @@ inline std::uint8_t Predict(Filter filter, std::uint8_t left, std::uint8_t up, s
     return 0;
 }
 
+// Calls apply(i, prediction) for each byte of a row, first to last, with the filter fixed
+// at compile time so the loop carries no choice. `row` is read to the left of i only after
+// apply has run for those bytes: unfiltering in place sees the bytes it has restored.
+// `above` is the row above, all zeros for the first row.
+template <Filter kFilter, typename Apply>
+inline void ForEachPrediction(const std::uint8_t* row, const std::uint8_t* above,
+                              std::size_t rowBytes, std::size_t distance, Apply apply) {
+    const std::size_t first = distance < rowBytes ? distance : rowBytes;
+    for (std::size_t i = 0; i < first; ++i) apply(i, Predict(kFilter, 0, above[i], 0));
+    for (std::size_t i = first; i < rowBytes; ++i)
+        apply(i, Predict(kFilter, row[i - distance], above[i], above[i - distance]));
+}
+
+// ForEachPrediction with the filter chosen at run time.
+template <typename Apply>
+inline void ForEachPrediction(Filter filter, const std::uint8_t* row, const std::uint8_t* above,
+                              std::size_t rowBytes, std::size_t distance, Apply apply) {
+    switch (filter) {
+        case Filter::None:
+            return ForEachPrediction<Filter::None>(row, above, rowBytes, distance, apply);
+        case Filter::Sub:
+            return ForEachPrediction<Filter::Sub>(row, above, rowBytes, distance, apply);
+        case Filter::Up:
+            return ForEachPrediction<Filter::Up>(row, above, rowBytes, distance, apply);
+        case Filter::Average:
+            return ForEachPrediction<Filter::Average>(row, above, rowBytes, distance, apply);
+        case Filter::Paeth:
+            return ForEachPrediction<Filter::Paeth>(row, above, rowBytes, distance, apply);
+    }
+}
+
 }  // namespace qm::packed

@@ -3,9 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdlib>
-#include <optional>
 #include <unordered_map>
 
 #include "installer/byte_stream.h"
@@ -93,55 +91,60 @@ Bytes Samples(const Picture& picture, Form form, const Survey& survey, int bitsP
     return out;
 }
 
-// One row filtered, after its filter byte.
-void AppendFiltered(Bytes& out, const std::uint8_t* row, const std::uint8_t* above,
-                    std::size_t rowBytes, std::size_t distance, Filter filter) {
-    out.push_back(static_cast<std::uint8_t>(filter));
-    for (std::size_t i = 0; i < rowBytes; ++i) {
-        const std::uint8_t left = i >= distance ? row[i - distance] : 0;
-        const std::uint8_t up = above ? above[i] : 0;
-        const std::uint8_t upLeft = above && i >= distance ? above[i - distance] : 0;
-        out.push_back(static_cast<std::uint8_t>(row[i] - packed::Predict(filter, left, up, upLeft)));
-    }
+// One row filtered: its filter byte, then each byte less its prediction.
+void FilterRow(std::uint8_t* out, const std::uint8_t* row, const std::uint8_t* above,
+               std::size_t rowBytes, std::size_t distance, Filter filter) {
+    out[0] = static_cast<std::uint8_t>(filter);
+    packed::ForEachPrediction(filter, row, above, rowBytes, distance,
+                              [&](std::size_t i, std::uint8_t prediction) {
+                                  out[1 + i] = static_cast<std::uint8_t>(row[i] - prediction);
+                              });
 }
 
-// The filter of each row that leaves the smallest residues, as PNG encoders choose it.
+// How large a row's residues are under a filter: their magnitudes as signed bytes, summed.
+std::uint64_t ResidueSum(const std::uint8_t* row, const std::uint8_t* above, std::size_t rowBytes,
+                         std::size_t distance, Filter filter) {
+    std::uint64_t sum = 0;
+    packed::ForEachPrediction(filter, row, above, rowBytes, distance,
+                              [&](std::size_t i, std::uint8_t prediction) {
+                                  sum += static_cast<std::uint64_t>(std::abs(
+                                      static_cast<std::int8_t>(row[i] - prediction)));
+                              });
+    return sum;
+}
+
+// The filter of a row that leaves the smallest residues, as PNG encoders choose it.
 Filter LeastResidue(const std::uint8_t* row, const std::uint8_t* above, std::size_t rowBytes,
                     std::size_t distance) {
     Filter best = Filter::None;
-    std::uint64_t bestSum = UINT64_MAX;
-    Bytes trial;
+    std::uint64_t least = UINT64_MAX;
     for (std::uint8_t f = 0; f < packed::kFilterCount; ++f) {
-        trial.clear();
-        AppendFiltered(trial, row, above, rowBytes, distance, static_cast<Filter>(f));
-        std::uint64_t sum = 0;
-        for (std::size_t i = 1; i < trial.size(); ++i)
-            sum += static_cast<std::uint64_t>(std::abs(static_cast<std::int8_t>(trial[i])));
-        if (sum < bestSum) {
-            bestSum = sum;
+        const std::uint64_t sum = ResidueSum(row, above, rowBytes, distance, static_cast<Filter>(f));
+        if (sum < least) {
+            least = sum;
             best = static_cast<Filter>(f);
         }
     }
     return best;
 }
 
-// Every row filtered by `filter`, or each by its own least-residue filter when none given.
+// Every row with its filter byte: palette indices unfiltered, since neighbouring indices
+// predict nothing of each other; samples each by its row's least-residue filter.
 Bytes FilteredRows(const Bytes& samples, int height, std::size_t rowBytes, std::size_t distance,
-                   std::optional<Filter> filter) {
-    Bytes out;
-    out.reserve(samples.size() + height);
+                   Form form) {
+    Bytes out((rowBytes + 1) * height);
+    const Bytes zeros(rowBytes, 0);
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* row = samples.data() + rowBytes * y;
-        const std::uint8_t* above = y > 0 ? row - rowBytes : nullptr;
-        AppendFiltered(out, row, above, rowBytes, distance,
-                       filter ? *filter : LeastResidue(row, above, rowBytes, distance));
+        const std::uint8_t* above = y > 0 ? row - rowBytes : zeros.data();
+        const Filter filter =
+            form == Form::Palette ? Filter::None : LeastResidue(row, above, rowBytes, distance);
+        FilterRow(&out[(rowBytes + 1) * y], row, above, rowBytes, distance, filter);
     }
     return out;
 }
 
-// A zlib stream at zlib's best effort. The stream's 6 bytes of header and check stay,
-// although the bag has its own check: stb_image's inflater reads up to two bytes past the
-// last code and fails on deflate data that ends there.
+// A zlib stream at zlib's best effort, as the unpacking's inflater reads it.
 Bytes Deflate(const Bytes& data, int strategy) {
     z_stream stream{};
     constexpr int kWindowBits = 15;
@@ -172,27 +175,19 @@ Bytes Header(const Picture& picture, Form form, const Survey& survey) {
     return out;
 }
 
-// The smallest packing of the picture in one form, over the choices of filter.
+// The picture packed in one form.
 Bytes PackedIn(const Picture& picture, Form form, const Survey& survey) {
     const int bits = packed::BitsPerPixel(form, static_cast<int>(survey.palette.size()));
     const std::size_t rowBytes = packed::RowBytes(picture.width, bits);
     Bytes packedForm = Header(picture, form, survey);
     if (picture.height == 0) return packedForm;
-    const Bytes samples = Samples(picture, form, survey, bits);
-    constexpr std::array<std::optional<Filter>, 6> kChoices = {
-        std::nullopt, Filter::None, Filter::Sub, Filter::Up, Filter::Average, Filter::Paeth};
-    Bytes smallest;
-    for (const std::optional<Filter>& choice : kChoices) {
-        // As PNG encoders do: filtered rows leave small residues, for which matches
-        // matter less than the coding of the bytes.
-        const int strategy = choice == Filter::None ? Z_DEFAULT_STRATEGY : Z_FILTERED;
-        Bytes deflated = Deflate(
-            FilteredRows(samples, picture.height, rowBytes, packed::FilterDistance(bits), choice),
-            strategy);
-        if (!deflated.empty() && (smallest.empty() || deflated.size() < smallest.size()))
-            smallest = std::move(deflated);
-    }
-    AppendBytes(packedForm, smallest);
+    // As PNG encoders do: filtered rows leave small residues, for which matches matter
+    // less than the coding of the bytes.
+    const int strategy = form == Form::Palette ? Z_DEFAULT_STRATEGY : Z_FILTERED;
+    AppendBytes(packedForm,
+                Deflate(FilteredRows(Samples(picture, form, survey, bits), picture.height, rowBytes,
+                                     packed::FilterDistance(bits), form),
+                        strategy));
     return packedForm;
 }
 

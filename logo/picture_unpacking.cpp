@@ -1,19 +1,12 @@
 #include "logo/picture_packing.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <climits>
 
 #include "installer/byte_stream.h"
 #include "logo/packed_rows.h"
-
-// stb_image's inflater alone: the Launcher unpacks its logo with these few kilobytes
-// (nothing else of stb_image is called here, so nothing else is compiled in), while the
-// wizard packs with zlib's stronger deflate.
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#define STBI_NO_STDIO
-#define STBI_ONLY_PNG
-#include <stb_image.h>
 
 namespace qm {
 namespace {
@@ -23,20 +16,58 @@ using packed::Form;
 
 // Undoes the row filters in place; false for a filter byte that names none.
 bool Unfilter(Bytes& rows, int height, std::size_t rowBytes, std::size_t distance) {
+    const Bytes zeros(rowBytes, 0);
     for (int y = 0; y < height; ++y) {
         std::uint8_t* line = &rows[(rowBytes + 1) * y];
         if (line[0] >= packed::kFilterCount) return false;
-        const auto filter = static_cast<Filter>(line[0]);
         std::uint8_t* row = line + 1;
-        const std::uint8_t* above = y > 0 ? row - (rowBytes + 1) : nullptr;
-        for (std::size_t i = 0; i < rowBytes; ++i) {
-            const std::uint8_t left = i >= distance ? row[i - distance] : 0;
-            const std::uint8_t up = above ? above[i] : 0;
-            const std::uint8_t upLeft = above && i >= distance ? above[i - distance] : 0;
-            row[i] = static_cast<std::uint8_t>(row[i] + packed::Predict(filter, left, up, upLeft));
-        }
+        const std::uint8_t* above = y > 0 ? row - (rowBytes + 1) : zeros.data();
+        packed::ForEachPrediction(static_cast<Filter>(line[0]), row, above, rowBytes, distance,
+                                  [&](std::size_t i, std::uint8_t prediction) {
+                                      row[i] = static_cast<std::uint8_t>(row[i] + prediction);
+                                  });
     }
     return true;
+}
+
+// One row of samples as RGBA pixels; false for an index past the palette.
+bool ExpandRow(const std::uint8_t* row, int width, Form form,
+               std::span<const std::uint8_t> palette, int bitsPerPixel, std::uint8_t* out) {
+    switch (form) {
+        case Form::Palette:
+            for (int x = 0; x < width; ++x, out += 4) {
+                const int bit = x * bitsPerPixel;
+                const std::size_t index =
+                    (row[bit / 8] >> (8 - bitsPerPixel - bit % 8)) & ((1u << bitsPerPixel) - 1);
+                if (index * 4 >= palette.size()) return false;
+                std::copy_n(&palette[index * 4], 4, out);
+            }
+            return true;
+        case Form::Grey:
+            for (int x = 0; x < width; ++x, out += 4) {
+                out[0] = out[1] = out[2] = row[x];
+                out[3] = 0xFF;
+            }
+            return true;
+        case Form::GreyAlpha:
+            for (int x = 0; x < width; ++x, out += 4) {
+                out[0] = out[1] = out[2] = row[2 * x];
+                out[3] = row[2 * x + 1];
+            }
+            return true;
+        case Form::Rgb:
+            for (int x = 0; x < width; ++x, out += 4) {
+                out[0] = row[3 * x];
+                out[1] = row[3 * x + 1];
+                out[2] = row[3 * x + 2];
+                out[3] = 0xFF;
+            }
+            return true;
+        case Form::Rgba:
+            std::copy_n(row, std::size_t(width) * 4, out);
+            return true;
+    }
+    return false;
 }
 
 // The unfiltered rows as RGBA; false for an index past the palette.
@@ -44,36 +75,10 @@ bool Expand(const Bytes& rows, Form form, std::span<const std::uint8_t> palette,
             Picture& picture) {
     const std::size_t rowBytes = packed::RowBytes(picture.width, bitsPerPixel);
     picture.rgba.resize(std::size_t(picture.width) * picture.height * 4);
-    std::uint8_t* out = picture.rgba.data();
     for (int y = 0; y < picture.height; ++y) {
-        const std::uint8_t* row = &rows[(rowBytes + 1) * y + 1];
-        for (int x = 0; x < picture.width; ++x, out += 4) {
-            switch (form) {
-                case Form::Palette: {
-                    const int bit = x * bitsPerPixel;
-                    const std::size_t index =
-                        (row[bit / 8] >> (8 - bitsPerPixel - bit % 8)) & ((1u << bitsPerPixel) - 1);
-                    if (index * 4 >= palette.size()) return false;
-                    std::copy_n(&palette[index * 4], 4, out);
-                    break;
-                }
-                case Form::Grey:
-                    out[0] = out[1] = out[2] = row[x];
-                    out[3] = 0xFF;
-                    break;
-                case Form::GreyAlpha:
-                    out[0] = out[1] = out[2] = row[2 * x];
-                    out[3] = row[2 * x + 1];
-                    break;
-                case Form::Rgb:
-                    std::copy_n(row + 3 * x, 3, out);
-                    out[3] = 0xFF;
-                    break;
-                case Form::Rgba:
-                    std::copy_n(row + 4 * x, 4, out);
-                    break;
-            }
-        }
+        if (!ExpandRow(&rows[(rowBytes + 1) * y + 1], picture.width, form, palette, bitsPerPixel,
+                       &picture.rgba[std::size_t(picture.width) * 4 * y]))
+            return false;
     }
     return true;
 }
@@ -102,12 +107,14 @@ std::optional<Picture> UnpackPicture(std::span<const std::uint8_t> packedForm) {
         if (!deflated.empty()) return std::nullopt;
         return picture;
     }
-    if (deflated.size() > static_cast<std::size_t>(INT_MAX)) return std::nullopt;
+    if (deflated.size() > ULONG_MAX) return std::nullopt;
+    // zlib's inflater, for the Launcher's start: it fills a photo's rows several times as
+    // fast as a plain one. The stream must fill the rows exactly and end with the data.
     Bytes rows(expected);
-    const int inflated = stbi_zlib_decode_buffer(
-        reinterpret_cast<char*>(rows.data()), static_cast<int>(expected),
-        reinterpret_cast<const char*>(deflated.data()), static_cast<int>(deflated.size()));
-    if (inflated != static_cast<int>(expected) ||
+    uLongf filled = static_cast<uLongf>(expected);
+    uLong read = static_cast<uLong>(deflated.size());
+    if (uncompress2(rows.data(), &filled, deflated.data(), &read) != Z_OK || filled != expected ||
+        read != deflated.size() ||
         !Unfilter(rows, picture.height, rowBytes, packed::FilterDistance(bits)) ||
         !Expand(rows, form, palette, bits, picture))
         return std::nullopt;
