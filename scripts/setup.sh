@@ -12,6 +12,7 @@ packages=(
   libstb-dev zlib1g-dev libz-mingw-w64-dev
   clang libclang-rt-14-dev
   libxml2-utils
+  zip unzip
 )
 
 missing=()
