@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 #include "installer/byte_stream.h"
 #include "logo/packed_rows.h"
@@ -14,19 +15,60 @@ namespace {
 using packed::Filter;
 using packed::Form;
 
-// Undoes the row filters in place; false for a filter byte that names none.
-bool Unfilter(Bytes& rows, int height, std::size_t rowBytes, std::size_t distance) {
-    const Bytes zeros(rowBytes, 0);
-    for (int y = 0; y < height; ++y) {
-        std::uint8_t* line = &rows[(rowBytes + 1) * y];
-        if (line[0] >= packed::kFilterCount) return false;
-        std::uint8_t* row = line + 1;
-        const std::uint8_t* above = y > 0 ? row - (rowBytes + 1) : zeros.data();
-        packed::ForEachPrediction(static_cast<Filter>(line[0]), row, above, rowBytes, distance,
-                                  [&](std::size_t i, std::uint8_t prediction) {
-                                      row[i] = static_cast<std::uint8_t>(row[i] + prediction);
-                                  });
+// The packed rows, inflated one at a time into a row of their own: no buffer the size of
+// the picture is filled first. Under Wine fresh megabytes cost nearly as much to touch as
+// to inflate, and the Launcher unpacks a photo before its logo shows.
+class RowInflater {
+public:
+    explicit RowInflater(std::span<const std::uint8_t> deflated) {
+        stream_.next_in = const_cast<Bytef*>(deflated.data());
+        stream_.avail_in = static_cast<uInt>(deflated.size());
+        ready_ = deflated.size() <= UINT_MAX && inflateInit(&stream_) == Z_OK;
     }
+    ~RowInflater() {
+        if (ready_) inflateEnd(&stream_);
+    }
+    RowInflater(const RowInflater&) = delete;
+    RowInflater& operator=(const RowInflater&) = delete;
+
+    // Fills the whole row; false when the stream ends before it or is damaged.
+    bool Next(std::uint8_t* row, std::size_t size) {
+        if (!ready_) return false;
+        stream_.next_out = row;
+        stream_.avail_out = static_cast<uInt>(size);
+        while (stream_.avail_out > 0) {
+            const int result = inflate(&stream_, Z_NO_FLUSH);
+            // The stream may end with the last byte of the last row.
+            if (result == Z_STREAM_END) return stream_.avail_out == 0;
+            if (result != Z_OK) return false;
+        }
+        return true;
+    }
+
+    // True when the stream ends here, with its check, and nothing follows it.
+    bool EndsHere() {
+        if (!ready_) return false;
+        std::uint8_t spare = 0;
+        stream_.next_out = &spare;
+        stream_.avail_out = 1;
+        return inflate(&stream_, Z_FINISH) == Z_STREAM_END && stream_.avail_out == 1 &&
+               stream_.avail_in == 0;
+    }
+
+private:
+    z_stream stream_{};
+    bool ready_ = false;
+};
+
+// Undoes a row's filter in place; false for a filter byte that names none.
+bool Unfilter(std::uint8_t* line, const std::uint8_t* above, std::size_t rowBytes,
+              std::size_t distance) {
+    if (line[0] >= packed::kFilterCount) return false;
+    std::uint8_t* row = line + 1;
+    packed::ForEachPrediction(static_cast<Filter>(line[0]), row, above, rowBytes, distance,
+                              [&](std::size_t i, std::uint8_t prediction) {
+                                  row[i] = static_cast<std::uint8_t>(row[i] + prediction);
+                              });
     return true;
 }
 
@@ -70,19 +112,6 @@ bool ExpandRow(const std::uint8_t* row, int width, Form form,
     return false;
 }
 
-// The unfiltered rows as RGBA; false for an index past the palette.
-bool Expand(const Bytes& rows, Form form, std::span<const std::uint8_t> palette, int bitsPerPixel,
-            Picture& picture) {
-    const std::size_t rowBytes = packed::RowBytes(picture.width, bitsPerPixel);
-    picture.rgba.resize(std::size_t(picture.width) * picture.height * 4);
-    for (int y = 0; y < picture.height; ++y) {
-        if (!ExpandRow(&rows[(rowBytes + 1) * y + 1], picture.width, form, palette, bitsPerPixel,
-                       &picture.rgba[std::size_t(picture.width) * 4 * y]))
-            return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 std::optional<Picture> UnpackPicture(std::span<const std::uint8_t> packedForm) {
@@ -107,17 +136,21 @@ std::optional<Picture> UnpackPicture(std::span<const std::uint8_t> packedForm) {
         if (!deflated.empty()) return std::nullopt;
         return picture;
     }
-    if (deflated.size() > ULONG_MAX) return std::nullopt;
-    // zlib's inflater, for the Launcher's start: it fills a photo's rows several times as
-    // fast as a plain one. The stream must fill the rows exactly and end with the data.
-    Bytes rows(expected);
-    uLongf filled = static_cast<uLongf>(expected);
-    uLong read = static_cast<uLong>(deflated.size());
-    if (uncompress2(rows.data(), &filled, deflated.data(), &read) != Z_OK || filled != expected ||
-        read != deflated.size() ||
-        !Unfilter(rows, picture.height, rowBytes, packed::FilterDistance(bits)) ||
-        !Expand(rows, form, palette, bits, picture))
-        return std::nullopt;
+    // Two lines, each a filter byte and a row: the one being restored and the one above.
+    Bytes lines(2 * (rowBytes + 1), 0);
+    std::uint8_t* line = lines.data();
+    std::uint8_t* lineAbove = line + rowBytes + 1;  // all zeros above the first row
+    picture.rgba.resize(std::size_t(picture.width) * picture.height * 4);
+    RowInflater inflater(deflated);
+    for (int y = 0; y < picture.height; ++y) {
+        if (!inflater.Next(line, rowBytes + 1) ||
+            !Unfilter(line, lineAbove + 1, rowBytes, packed::FilterDistance(bits)) ||
+            !ExpandRow(line + 1, picture.width, form, palette, bits,
+                       picture.rgba.data() + std::size_t(picture.width) * 4 * y))
+            return std::nullopt;
+        std::swap(line, lineAbove);
+    }
+    if (!inflater.EndsHere()) return std::nullopt;
     return picture;
 }
 

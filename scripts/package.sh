@@ -27,7 +27,7 @@ cp docs/guide/Anleitung.html "$stage/"
 cp docs/guide/Anleitung/*.png "$stage/Anleitung/"
 (
   cd "$stage"
-  find . -type f -printf '%P\n' | LC_ALL=C sort | xargs sha256sum >SHA256SUMS
+  find . -type f ! -name SHA256SUMS -printf '%P\n' | LC_ALL=C sort | xargs sha256sum >SHA256SUMS
   find . -exec touch -h -d '2000-01-01 00:00:00 UTC' {} +
   find . -type d -exec chmod 755 {} + && find . -type f -exec chmod 644 {} +
 )
