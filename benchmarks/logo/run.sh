@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Packs a 1920 x 1080 photo as the start logo and reads it back: natively beside
-# ImageMagick's PNG writer for the same pixels, then the shipped 32-bit build under Wine.
+# ImageMagick's PNG writer for the same pixels, then the shipped 32-bit build under Wine;
+# and times the wizard from the logo file dialog's going to the picked picture on the
+# screen.
 # A benchmark, not a test: CI does not run it.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -8,6 +10,7 @@ for preset in native win32; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" --target logo_picture_benchmark
 done
+cmake --build --preset win32 --target logo_pick_benchmark
 # A photo-like picture, the same each time: soft shapes with a grain that JPEG keeps.
 photo=build/benchmark-logo/photo.jpg
 if [ ! -f "$photo" ]; then
@@ -21,3 +24,5 @@ echo "== the shipped build under Wine"
 export QM_WINEPREFIX=${QM_WINEPREFIX:-$PWD/build/wineprefix-benchmark}
 source scripts/wine-session.sh
 wine build/win32/benchmarks/logo/logo_picture_benchmark.exe "Z:$(realpath "$photo")" | tr -d '\r'
+echo "== the wizard's logo page under Wine"
+wine build/win32/benchmarks/logo/logo_pick_benchmark.exe "Z:$PWD/tests/data/logo_large_flat.jpg" | tr -d '\r'

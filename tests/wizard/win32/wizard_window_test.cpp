@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <utility>
@@ -691,10 +692,12 @@ protected:
             ASSERT_TRUE(ShowsPage(page)) << "windows: " << VisibleWindows();
         }
     }
-    void PickInTheFileDialog(const std::string& file) {
+    // `where`, when given, gets the place the dialog took on the screen.
+    void PickInTheFileDialog(const std::string& file, RECT* where = nullptr) {
         HWND dialog = nullptr;
         ASSERT_TRUE(WaitUntil([&] { return (dialog = ShownWindow(L"#32770")); }, testing::kWindowWait))
             << "no file dialog; windows: " << VisibleWindows();
+        if (where) GetWindowRect(dialog, where);
         HWND name = Descendant(dialog, kFileNameBox);
         ASSERT_TRUE(name);
         SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Widen(file).c_str()));
@@ -812,6 +815,102 @@ TEST_F(LogoPageTest, TheThumbnailShowsEachPickedLogoAtOnce) {
     }
     CloseWizard();
 }
+
+// The screen's colours on a grid over an area, one point every 12 pixels.
+struct ScreenGrid {
+    std::vector<POINT> points;
+    std::vector<COLORREF> colours;
+};
+
+ScreenGrid GridOver(const RECT& area) {
+    ScreenGrid grid;
+    HDC screen = GetDC(nullptr);
+    for (LONG y = area.top + 6; y < area.bottom; y += 12)
+        for (LONG x = area.left + 6; x < area.right; x += 12) {
+            grid.points.push_back({x, y});
+            grid.colours.push_back(GetPixel(screen, x, y));
+        }
+    ReleaseDC(nullptr, screen);
+    return grid;
+}
+
+// How many points of `before` inside `area` and outside `skip` show another colour now.
+int ChangedPoints(const ScreenGrid& before, const RECT& area, const std::vector<RECT>& skip) {
+    HDC screen = GetDC(nullptr);
+    int changed = 0;
+    for (std::size_t i = 0; i < before.points.size(); ++i) {
+        const POINT p = before.points[i];
+        if (!PtInRect(&area, p) ||
+            std::any_of(skip.begin(), skip.end(), [&](const RECT& r) { return PtInRect(&r, p); }))
+            continue;
+        if (GetPixel(screen, p.x, p.y) != before.colours[i]) ++changed;
+    }
+    ReleaseDC(nullptr, screen);
+    return changed;
+}
+
+bool Near(COLORREF seen, COLORREF wanted, int tolerance) {
+    return std::abs(GetRValue(seen) - GetRValue(wanted)) <= tolerance &&
+           std::abs(GetGValue(seen) - GetGValue(wanted)) <= tolerance &&
+           std::abs(GetBValue(seen) - GetBValue(wanted)) <= tolerance;
+}
+
+struct ShownLogoCase {
+    const char* name;
+    const char* fileName;
+    std::function<Bytes()> file;
+    COLORREF colour;
+    int tolerance;  // JPEG and the thumbnail's stretching may move a colour a little
+};
+
+class ShownLogoTest : public LogoPageTest, public ::testing::WithParamInterface<ShownLogoCase> {};
+
+Bytes TestDataFile(const char* name) {
+    std::string path = std::string(QM_TEST_DATA) + "/" + name;
+    std::replace(path.begin(), path.end(), '/', '\\');
+    Bytes content;
+    EXPECT_TRUE(ReadWholeFile(path, content)) << path;
+    return content;
+}
+
+// Once the dialog has gone, the wizard shows the picked picture and repaints where the
+// dialog stood: nothing of the dialog's image stays on the screen.
+TEST_P(ShownLogoTest, TheWizardShowsThePictureWhereTheDialogStood) {
+    DefaultProject project({"RPG_RT.exe", "RPG_RT.ini"});
+    const std::string logo = kDefaultProjectFolder + std::string("\\") + GetParam().fileName;
+    ASSERT_TRUE(CreateNewFile(logo, GetParam().file()));
+    StartWizard();
+    GoToTheLogoPage();
+    Click(Control::Check9);
+    ASSERT_TRUE(WaitUntil([&] { return Seen(Control::Image4) && Enabled(Control::Check10); }));
+    RECT wizard{}, thumbnail{}, chooseLabel{};
+    GetWindowRect(window_, &wizard);
+    GetWindowRect(Control(Control::Image4), &thumbnail);
+    GetWindowRect(Control(Control::Label17), &chooseLabel);
+    const ScreenGrid before = GridOver(wizard);
+
+    Click(Control::Label17);
+    RECT dialog{};
+    PickInTheFileDialog(logo, &dialog);
+    HWND image = Control(Control::Image4);
+    EXPECT_TRUE(WaitUntil([&] { return Near(SeenColourAt(image), GetParam().colour, GetParam().tolerance); }))
+        << "the picture is not shown; the thumbnail shows 0x" << std::hex << SeenColourAt(image);
+    RECT covered{};
+    ASSERT_TRUE(IntersectRect(&covered, &dialog, &wizard)) << "the dialog stood off the wizard";
+    // The label that opened the dialog may show its focus now.
+    EXPECT_TRUE(WaitUntil([&] { return ChangedPoints(before, covered, {thumbnail, chooseLabel}) == 0; }))
+        << ChangedPoints(before, covered, {thumbnail, chooseLabel})
+        << " points where the dialog stood still differ from the wizard";
+    CloseWizard();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, ShownLogoTest,
+    ::testing::Values(
+        ShownLogoCase{"SmallBmp", "red.bmp", [] { return OneColourBmp(testing::kRed); }, RGB(0xFF, 0, 0), 0},
+        ShownLogoCase{"FullHdJpeg", "green.jpg", [] { return TestDataFile("logo_large_flat.jpg"); },
+                      RGB(0x2E, 0x8B, 0x57), 6}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct TipSearch {
     DWORD process;
