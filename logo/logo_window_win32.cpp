@@ -2,6 +2,7 @@
 
 #include "logo/logo_layout.h"
 #include "logo/picture_drawing_win32.h"
+#include "platform/dpi_win32.h"
 #include "platform/gdi_win32.h"
 
 namespace qm {
@@ -15,15 +16,21 @@ bool LogoWindow::Show(const Picture* image, bool framed, FileError* failure) {
     if (!CreateFromSpec({.windowClass = kWindowClass,
                          .style = WS_POPUP,
                          .exStyle = WS_EX_TOOLWINDOW,
-                         .width = scale_.px(kLogoWindowDesignSize.width),
-                         .height = scale_.px(kLogoWindowDesignSize.height),
                          .keepsProgramRunning = style_.keepsProgramRunning},
                         failure))
         return false;
+    // The window's own DPI: a program that makes it in the monitor's pixels gets it drawn
+    // sharp, one picture pixel to a screen pixel, as the wizard's preview draws it.
+    scale_ = ui::Scale(ui::WindowDpi(window()));
     image_ = image;
     framed_ = framed;
     if (image) pixels_ = ComposeOverBackground(*image, GetSysColor(style_.pictureBackground));
-    if (!style_.sizeBeforeShowing) ui::CentreOnScreen(window());
+    if (!style_.sizeBeforeShowing) {
+        SetWindowPos(window(), nullptr, 0, 0, scale_.px(kLogoWindowDesignSize.width),
+                     scale_.px(kLogoWindowDesignSize.height),
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        ui::CentreOnScreen(window());
+    }
     const TwipsSize size = LogoWindowSize(PictureAreaSize(image, scale_.dpi()), framed);
     SetWindowPos(window(), nullptr, 0, 0, scale_.px(size.width), scale_.px(size.height),
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);

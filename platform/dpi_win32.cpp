@@ -16,6 +16,13 @@ using GetDpiForWindowCall = UINT(WINAPI*)(HWND);
 using SystemParametersInfoForDpiCall = BOOL(WINAPI*)(UINT, UINT, void*, UINT, UINT);
 using GetSystemMetricsForDpiCall = int(WINAPI*)(int, UINT);
 using AdjustWindowRectExForDpiCall = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+using SetThreadDpiAwarenessContextCall = DPI_AWARENESS_CONTEXT(WINAPI*)(DPI_AWARENESS_CONTEXT);
+
+SetThreadDpiAwarenessContextCall ThreadContextCall() {
+    static const auto call =
+        User32Call<SetThreadDpiAwarenessContextCall>("SetThreadDpiAwarenessContext");
+    return call;
+}
 
 }  // namespace
 
@@ -52,6 +59,22 @@ RECT OuterRect(RECT client, DWORD style, DWORD exStyle, int dpi) {
     if (!call || !call(&client, style, FALSE, exStyle, static_cast<UINT>(dpi)))
         AdjustWindowRectEx(&client, style, FALSE, exStyle);
     return client;
+}
+
+ThreadPixels::ThreadPixels(Kind kind) {
+    const auto call = ThreadContextCall();
+    if (!call) return;
+    if (kind == kGame) {
+        previous_ = call(DPI_AWARENESS_CONTEXT_UNAWARE);
+        return;
+    }
+    // Version 2 where Windows has it (it scales the frame too), the first one otherwise.
+    previous_ = call(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+    if (!previous_) previous_ = call(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE);
+}
+
+ThreadPixels::~ThreadPixels() {
+    if (previous_) ThreadContextCall()(previous_);
 }
 
 }  // namespace qm::ui

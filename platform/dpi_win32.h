@@ -23,4 +23,22 @@ int SystemMetric(int index, int dpi);
 // The outer rectangle of a window of this style whose client area is `client`, at `dpi`.
 RECT OuterRect(RECT client, DWORD style, DWORD exStyle, int dpi);
 
+// For its lifetime the thread's calls count in the pixels of one kind of program: positions
+// and sizes are then scaled by the system as that kind sees them. Where Windows has no such
+// per-thread setting (before Windows 10), the thread keeps the program's own pixels.
+class ThreadPixels {
+public:
+    enum Kind {
+        kGame,     // a program that knows nothing of DPI, as the game runtime is
+        kMonitor,  // the monitor's own, so that a window made meanwhile draws sharp
+    };
+    explicit ThreadPixels(Kind kind);
+    ~ThreadPixels();
+    ThreadPixels(const ThreadPixels&) = delete;
+    ThreadPixels& operator=(const ThreadPixels&) = delete;
+
+private:
+    DPI_AWARENESS_CONTEXT previous_ = nullptr;
+};
+
 }  // namespace qm::ui

@@ -52,6 +52,19 @@ bool WaitWakingForEachMessage(HANDLE process, const std::function<bool()>& aband
     }
 }
 
+struct WindowSearch {
+    DWORD process;
+    bool found = false;
+};
+
+BOOL CALLBACK NoteIfVisibleOfProcess(HWND window, LPARAM context) {
+    auto* search = reinterpret_cast<WindowSearch*>(context);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    search->found = owner == search->process && IsWindowVisible(window);
+    return !search->found;
+}
+
 }  // namespace
 
 bool StartProgram(const std::string& path, UniqueHandle& process, FileError* error) {
@@ -100,6 +113,12 @@ bool WaitForProcessWhileDispatching(HANDLE process, const std::function<bool()>&
     // Waits for a note under way, which refers to `end`.
     UnregisterWaitEx(wait, INVALID_HANDLE_VALUE);
     return ended;
+}
+
+bool HasVisibleWindow(DWORD processId) {
+    WindowSearch search{processId};
+    EnumWindows(&NoteIfVisibleOfProcess, reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
 
 void LetPendingEventsRun() { DispatchPending(); }

@@ -74,15 +74,21 @@ struct MouseTranslator {
     bool sampledBehind = false;
     // The last action tick acted on the game in front. Written only by ActionTick.
     bool acting = false;
+    // The wheel's turn not yet sent, in the system's units: a notch is kWheelNotch, away
+    // from the player counts up. Written by NoteWheel, taken a notch a tick by ActionTick.
+    int wheelTurn = 0;
     bool operator==(const MouseTranslator&) const = default;
 };
+
+// One notch of the mouse wheel, as the system counts a turn.
+inline constexpr int kWheelNotch = 120;
 
 // The game window as the host found it for one tick. The layer acts only while the game
 // is the foreground window: keys then reach the game and no other program, and the box
 // lies over the game, so the player's clicks land on it.
 struct GameWindow {
-    bool inFront = false;         // found by its caption, and the foreground window
-    CursorPosition clientOrigin;  // its client area's top-left corner on the screen
+    bool inFront = false;         // the foreground window is the game's, and not minimised
+    CursorPosition clientOrigin;  // its client area's top-left corner, in the game's pixels
 };
 
 struct SampleResult {
@@ -91,6 +97,13 @@ struct SampleResult {
 };
 SampleResult SampleTick(const MouseTranslator& translator, const MouseSettings& settings,
                         CursorPosition cursor, const GameWindow& game);
+
+// Where the cursor really stands after the host moved it: the move may not have taken (the
+// pointer over a window the system does not own), and the next motion counts from here.
+MouseTranslator NoteCursorAfterMove(const MouseTranslator& translator, CursorPosition actual);
+
+// A turn of the wheel while the game is in front, in the system's units.
+MouseTranslator NoteWheel(const MouseTranslator& translator, int turn);
 
 struct Action {
     enum class Kind {
@@ -113,7 +126,8 @@ using ActionSink = std::function<void(const Action&)>;
 // pressed-since-the-last-query state, so ActionTick asks as rarely as it may.
 using ButtonQuery = std::function<bool(int button)>;
 
-// Returns the translator as the tick leaves it.
+// Returns the translator as the tick leaves it. A notch of the wheel goes out as one press
+// of Up or Down after the tick's arrows, in a motion's key pattern, one notch a tick.
 MouseTranslator ActionTick(const MouseTranslator& translator, const MouseSettings& settings,
                            const GameWindow& game, const ButtonQuery& buttonPressed,
                            const ActionSink& carryOut);

@@ -21,8 +21,7 @@ constexpr std::size_t kTitleCharactersShown = 20;
 TestRunWindow::TestRunWindow(const wizard::WizardModel& wizard, MessageBoxes& boxes)
     : wizard_(wizard),
       boxes_(boxes),
-      host_({[this] { return MouseSettings{wizard_.mouseFlags(), power_}; },
-             [this] { return wizard_.GameTitle(); }}) {}
+      host_([this] { return MouseSettings{wizard_.mouseFlags(), power_}; }) {}
 
 void TestRunWindow::Show() {
     if (!window() && !Load()) return;
@@ -64,6 +63,7 @@ void TestRunWindow::Main() {
                         "\r\n" + failure.description,
                     " Fehler", MessageIcon::Critical, MessageButtons::Ok);
     } else {
+        host_.FollowGame(GetProcessId(game.get()));
         WaitForProcessWhileDispatching(game.get(), [this] { return closedByUser_ || !window(); });
         host_.Stop();
         if (window()) ui::SetText(label_, WidenAnsi(wizard_.GameTitle()) + L"wurde beendet");
