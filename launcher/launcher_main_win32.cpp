@@ -40,7 +40,7 @@ void KeepLogoUntilTheGameShows(HANDLE game) {
     const DWORD process = GetProcessId(game);
     const UINT_PTR timer = SetTimer(nullptr, 0, kGameWindowLookMilliseconds, nullptr);
     if (timer)
-        WaitForProcessWhileDispatching(game, [process] { return HasVisibleWindow(process); });
+        WaitForProcessWhileDispatching(game, [process] { return VisibleWindowOf(process) != nullptr; });
     KillTimer(nullptr, timer);
 }
 

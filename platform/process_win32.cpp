@@ -54,15 +54,16 @@ bool WaitWakingForEachMessage(HANDLE process, const std::function<bool()>& aband
 
 struct WindowSearch {
     DWORD process;
-    bool found = false;
+    HWND found = nullptr;
 };
 
 BOOL CALLBACK NoteIfVisibleOfProcess(HWND window, LPARAM context) {
     auto* search = reinterpret_cast<WindowSearch*>(context);
     DWORD owner = 0;
     GetWindowThreadProcessId(window, &owner);
-    search->found = owner == search->process && IsWindowVisible(window);
-    return !search->found;
+    if (owner != search->process || !IsWindowVisible(window)) return TRUE;
+    search->found = window;
+    return FALSE;
 }
 
 }  // namespace
@@ -115,7 +116,7 @@ bool WaitForProcessWhileDispatching(HANDLE process, const std::function<bool()>&
     return ended;
 }
 
-bool HasVisibleWindow(DWORD processId) {
+HWND VisibleWindowOf(DWORD processId) {
     WindowSearch search{processId};
     EnumWindows(&NoteIfVisibleOfProcess, reinterpret_cast<LPARAM>(&search));
     return search.found;

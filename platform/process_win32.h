@@ -17,8 +17,8 @@ bool StartProgram(const std::string& path, UniqueHandle& process, FileError* err
 // and windows stay live, and an idle wait costs no CPU. False when abandoned.
 bool WaitForProcessWhileDispatching(HANDLE process, const std::function<bool()>& abandon);
 
-// Whether the process has a visible top-level window.
-bool HasVisibleWindow(DWORD processId);
+// A visible top-level window of the process, or null.
+HWND VisibleWindowOf(DWORD processId);
 
 // Runs the user-interface events that are pending, then returns.
 void LetPendingEventsRun();
