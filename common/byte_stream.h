@@ -10,7 +10,7 @@
 #include <span>
 #include <type_traits>
 
-#include "platform/files.h"
+#include "platform/os/files.h"
 
 namespace qm {
 

@@ -8,7 +8,7 @@
 
 #include "installer/property_bag.h"
 #include "logo/picture.h"
-#include "platform/files.h"
+#include "platform/os/files.h"
 #include "translator/mouse_translator.h"
 
 namespace qm {

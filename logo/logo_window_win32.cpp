@@ -2,7 +2,7 @@
 
 #include "logo/logo_layout.h"
 #include "logo/picture_drawing_win32.h"
-#include "platform/gdi_win32.h"
+#include "platform/window_toolkit/gdi_win32.h"
 
 namespace qm {
 namespace {

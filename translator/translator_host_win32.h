@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/window_win32.h"
-#include "platform/windows.h"
+#include "platform/window_toolkit/window_win32.h"
+#include "platform/os/windows.h"
 #include "translator/mouse_translator.h"
 
 namespace qm::translator {

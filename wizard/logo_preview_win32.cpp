@@ -1,7 +1,7 @@
-#include "logo/logo_preview_win32.h"
+#include "wizard/logo_preview_win32.h"
 
-#include "platform/process_win32.h"
-#include "platform/window_win32.h"
+#include "platform/os/process_win32.h"
+#include "platform/window_toolkit/window_win32.h"
 
 namespace qm {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "logo/logo_window_win32.h"
 #include "logo/picture.h"
-#include "platform/message_box.h"
+#include "platform/os/message_box.h"
 #include "wizard/wizard_model.h"
 
 namespace qm {

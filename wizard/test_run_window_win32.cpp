@@ -1,7 +1,7 @@
-#include "translator/test_run_window_win32.h"
+#include "wizard/test_run_window_win32.h"
 
-#include "platform/process_win32.h"
-#include "platform/text_win32.h"
+#include "platform/os/process_win32.h"
+#include "platform/os/text_win32.h"
 
 namespace qm::translator {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "platform/message_box.h"
-#include "platform/ui_win32.h"
-#include "platform/window_win32.h"
+#include "platform/os/message_box.h"
+#include "platform/window_toolkit/ui_win32.h"
+#include "platform/window_toolkit/window_win32.h"
 #include "translator/translator_host_win32.h"
 #include "wizard/wizard_model.h"
 

@@ -1,4 +1,4 @@
-#include "platform/file_layer.h"
+#include "platform/file_steps/file_layer.h"
 
 namespace qm {
 namespace {

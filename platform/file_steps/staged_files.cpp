@@ -1,4 +1,4 @@
-#include "platform/staged_files.h"
+#include "platform/file_steps/staged_files.h"
 
 namespace qm {
 namespace {

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/os/files.h"
 
 namespace qm {
 

@@ -1,6 +1,6 @@
-#include "platform/dll_search_win32.h"
+#include "platform/os/dll_search_win32.h"
 
-#include "platform/windows.h"
+#include "platform/os/windows.h"
 
 namespace qm {
 

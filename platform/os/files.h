@@ -32,19 +32,9 @@ bool IsHeldOpen(const std::string& path);
 
 bool ReadWholeFile(const std::string& path, Bytes& content, FileError* error = nullptr);
 
-// Writes the content beside the file and then puts it in the file's place in one step,
-// so that a failure at any point leaves either the old file or the new one, whole.
-bool ReplaceFileContent(const std::string& path, const Bytes& content,
-                        FileError* error = nullptr);
-
 // Creates a file that must not exist yet and fills it.
 bool CreateNewFile(const std::string& path, const Bytes& content,
                    FileError* error = nullptr);
-
-// Writes bytes into an existing file at a 0-based offset, neither emptying it nor
-// touching what lies before the offset.
-bool WriteAt(const std::string& path, std::uint64_t offset, const Bytes& content,
-             FileError* error = nullptr);
 
 // Fails when `to` exists or `from` does not.
 bool RenameFile(const std::string& from, const std::string& to,

@@ -1,5 +1,4 @@
-#include "platform/files.h"
-#include "platform/staged_files.h"
+#include "platform/os/files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -124,31 +123,8 @@ bool ReadWholeFile(const std::string& path, Bytes& content, FileError* error) {
     return true;
 }
 
-bool ReplaceFileContent(const std::string& path, const Bytes& content, FileError* error) {
-    struct stat info {};
-    if (!StatOf(path, info)) return Fail(error);
-    // The stand-in must be writable by us exactly when the file itself is.
-    if (::access(Native(path).c_str(), W_OK) != 0) return Fail(error);
-    const std::string staging = Native(PartName(path));
-    if (!WriteNewFile(staging, O_TRUNC, info.st_mode & 07777, content, error)) return false;
-    if (::rename(staging.c_str(), Native(path).c_str()) != 0) {
-        Fail(error);  // before unlink can change errno
-        ::unlink(staging.c_str());
-        return false;
-    }
-    return true;
-}
-
 bool CreateNewFile(const std::string& path, const Bytes& content, FileError* error) {
     return WriteNewFile(Native(path), O_EXCL, 0644, content, error);
-}
-
-bool WriteAt(const std::string& path, std::uint64_t offset, const Bytes& content,
-             FileError* error) {
-    Descriptor file(::open(Native(path).c_str(), O_WRONLY | O_CLOEXEC));
-    if (!file.valid()) return Fail(error);
-    if (::lseek(file.get(), static_cast<off_t>(offset), SEEK_SET) < 0) return Fail(error);
-    return WriteAndClose(file, content, error);
 }
 
 bool RenameFile(const std::string& from, const std::string& to, FileError* error) {

@@ -1,9 +1,8 @@
-#include "platform/files.h"
-#include "platform/staged_files.h"
+#include "platform/os/files.h"
 
-#include "platform/handle_win32.h"
-#include "platform/text_win32.h"
-#include "platform/windows.h"
+#include "platform/os/handle_win32.h"
+#include "platform/os/text_win32.h"
+#include "platform/os/windows.h"
 
 #include <algorithm>
 
@@ -108,29 +107,8 @@ bool ReadWholeFile(const std::string& path, Bytes& content, FileError* error) {
     return true;
 }
 
-bool ReplaceFileContent(const std::string& path, const Bytes& content, FileError* error) {
-    if (AttributesOf(path) == INVALID_FILE_ATTRIBUTES) return Fail(error);
-    const std::string staging = PartName(path);
-    if (!WriteNewFile(staging, CREATE_ALWAYS, content, error)) return false;
-    if (!MoveOver(staging, path, error)) {
-        DeleteFileW(Widen(staging).c_str());
-        return false;
-    }
-    return true;
-}
-
 bool CreateNewFile(const std::string& path, const Bytes& content, FileError* error) {
     return WriteNewFile(path, CREATE_NEW, content, error);
-}
-
-bool WriteAt(const std::string& path, std::uint64_t offset, const Bytes& content,
-             FileError* error) {
-    UniqueHandle file = OpenForWriting(path, OPEN_EXISTING);
-    if (!file.valid()) return Fail(error);
-    LARGE_INTEGER position{};
-    position.QuadPart = static_cast<LONGLONG>(offset);
-    if (!SetFilePointerEx(file.get(), position, nullptr, FILE_BEGIN)) return Fail(error);
-    return WriteAndClose(file, content, error);
 }
 
 bool RenameFile(const std::string& from, const std::string& to, FileError* error) {

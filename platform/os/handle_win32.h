@@ -1,7 +1,7 @@
 // Owns a handle and closes it on every path: a kernel handle, or a search of FindFirstFile.
 #pragma once
 
-#include "platform/windows.h"
+#include "platform/os/windows.h"
 
 namespace qm {
 

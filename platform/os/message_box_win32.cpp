@@ -1,6 +1,6 @@
-#include "platform/message_box_win32.h"
+#include "platform/os/message_box_win32.h"
 
-#include "platform/text_win32.h"
+#include "platform/os/text_win32.h"
 
 namespace qm {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "platform/message_box.h"
-#include "platform/windows.h"
+#include "platform/os/message_box.h"
+#include "platform/os/windows.h"
 
 namespace qm {
 

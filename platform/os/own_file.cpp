@@ -1,4 +1,4 @@
-#include "platform/own_file.h"
+#include "platform/os/own_file.h"
 
 namespace qm {
 

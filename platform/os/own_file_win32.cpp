@@ -1,7 +1,7 @@
-#include "platform/own_file.h"
+#include "platform/os/own_file.h"
 
-#include "platform/text_win32.h"
-#include "platform/windows.h"
+#include "platform/os/text_win32.h"
+#include "platform/os/windows.h"
 
 namespace qm {
 

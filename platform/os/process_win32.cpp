@@ -1,9 +1,9 @@
-#include "platform/process_win32.h"
+#include "platform/os/process_win32.h"
 
 #include <atomic>
 
-#include "platform/text_win32.h"
-#include "platform/windows.h"
+#include "platform/os/text_win32.h"
+#include "platform/os/windows.h"
 
 namespace qm {
 namespace {

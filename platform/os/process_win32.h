@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/files.h"
-#include "platform/handle_win32.h"
+#include "platform/os/files.h"
+#include "platform/os/handle_win32.h"
 
 namespace qm {
 

@@ -1,6 +1,6 @@
-#include "platform/resource_win32.h"
+#include "platform/os/resource_win32.h"
 
-#include "platform/windows.h"
+#include "platform/os/windows.h"
 
 namespace qm {
 

@@ -1,7 +1,7 @@
-#include "platform/text_win32.h"
+#include "platform/os/text_win32.h"
 
-#include "platform/system_text.h"
-#include "platform/windows.h"
+#include "platform/os/system_text.h"
+#include "platform/os/windows.h"
 
 namespace qm {
 namespace {

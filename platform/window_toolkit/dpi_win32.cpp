@@ -1,6 +1,6 @@
-#include "platform/dpi_win32.h"
+#include "platform/window_toolkit/dpi_win32.h"
 
-#include "platform/gdi_win32.h"
+#include "platform/window_toolkit/gdi_win32.h"
 
 namespace qm::ui {
 namespace {

@@ -4,7 +4,7 @@
 // would stop the program from loading at all.
 #pragma once
 
-#include "platform/windows.h"
+#include "platform/os/windows.h"
 
 namespace qm::ui {
 

@@ -1,4 +1,4 @@
-#include "platform/gdi_win32.h"
+#include "platform/window_toolkit/gdi_win32.h"
 
 namespace qm::ui {
 

@@ -2,7 +2,7 @@
 // and an object selected into a device context.
 #pragma once
 
-#include "platform/windows.h"
+#include "platform/os/windows.h"
 
 namespace qm::ui {
 

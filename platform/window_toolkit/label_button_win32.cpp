@@ -1,10 +1,10 @@
-#include "platform/label_button_win32.h"
+#include "platform/window_toolkit/label_button_win32.h"
 
 #include <string>
 
-#include "platform/gdi_win32.h"
-#include "platform/panel_win32.h"
-#include "platform/ui_win32.h"
+#include "platform/window_toolkit/gdi_win32.h"
+#include "platform/window_toolkit/panel_win32.h"
+#include "platform/window_toolkit/ui_win32.h"
 
 namespace qm::ui {
 

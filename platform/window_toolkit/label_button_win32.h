@@ -2,7 +2,7 @@
 // its caption centred on its container's background, optionally inside a single border.
 #pragma once
 
-#include "platform/windows.h"
+#include "platform/os/windows.h"
 
 namespace qm::ui {
 

@@ -1,12 +1,12 @@
-#include "platform/panel_win32.h"
+#include "platform/window_toolkit/panel_win32.h"
 
 #include <algorithm>
 #include <memory>
 #include <string>
 
-#include "platform/child_data_win32.h"
-#include "platform/gdi_win32.h"
-#include "platform/window_class_win32.h"
+#include "platform/window_toolkit/child_data_win32.h"
+#include "platform/window_toolkit/gdi_win32.h"
+#include "platform/window_toolkit/window_class_win32.h"
 
 namespace qm::ui {
 namespace {

@@ -5,8 +5,8 @@
 // handles them all.
 #pragma once
 
-#include "platform/ui_win32.h"
-#include "platform/windows.h"
+#include "platform/window_toolkit/ui_win32.h"
+#include "platform/os/windows.h"
 
 namespace qm::ui {
 

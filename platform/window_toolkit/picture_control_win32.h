@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "platform/ui_win32.h"
-#include "platform/windows.h"
+#include "platform/window_toolkit/ui_win32.h"
+#include "platform/os/windows.h"
 
 namespace qm::ui {
 

@@ -1,4 +1,4 @@
-#include "platform/tooltips_win32.h"
+#include "platform/window_toolkit/tooltips_win32.h"
 
 #include <commctrl.h>
 

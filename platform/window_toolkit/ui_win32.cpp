@@ -1,10 +1,10 @@
-#include "platform/ui_win32.h"
+#include "platform/window_toolkit/ui_win32.h"
 
 #include <cmath>
 #include <utility>
 #include <vector>
 
-#include "platform/dpi_win32.h"
+#include "platform/window_toolkit/dpi_win32.h"
 
 namespace qm::ui {
 

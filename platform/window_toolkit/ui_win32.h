@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/windows.h"
+#include "platform/os/windows.h"
 
 namespace qm::ui {
 

@@ -1,7 +1,7 @@
 // Window classes of ours, registered once for the module.
 #pragma once
 
-#include "platform/windows.h"
+#include "platform/os/windows.h"
 
 namespace qm::ui {
 

@@ -1,7 +1,7 @@
-#include "platform/window_win32.h"
+#include "platform/window_toolkit/window_win32.h"
 
-#include "platform/text_win32.h"
-#include "platform/window_class_win32.h"
+#include "platform/os/text_win32.h"
+#include "platform/window_toolkit/window_class_win32.h"
 
 namespace qm::ui {
 namespace {

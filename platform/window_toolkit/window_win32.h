@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "platform/files.h"
-#include "platform/message_box.h"
-#include "platform/windows.h"
+#include "platform/os/files.h"
+#include "platform/os/message_box.h"
+#include "platform/os/windows.h"
 
 namespace qm::ui {
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/text_win32.h"
-#include "platform/windows.h"
+#include "platform/os/text_win32.h"
+#include "platform/os/windows.h"
 #include "tests/support/job_process_win32.h"
 
 namespace qm::testing {

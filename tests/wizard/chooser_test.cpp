@@ -6,13 +6,13 @@
 #include <fstream>
 
 #ifdef _WIN32
-#include "platform/text_win32.h"
-#include "platform/windows.h"
+#include "platform/os/text_win32.h"
+#include "platform/os/windows.h"
 #endif
 
 #include "tests/support/scripted_message_boxes.h"
 #include "tests/support/temp_folder.h"
-#include "tests/wizard/fake_folder_browser.h"
+#include "tests/support/fake_folder_browser.h"
 
 namespace qm::wizard {
 namespace {

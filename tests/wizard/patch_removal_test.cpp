@@ -9,12 +9,12 @@
 #include "tests/support/crashing_files.h"
 #include "tests/support/scripted_message_boxes.h"
 #include "tests/support/temp_folder.h"
-#include "tests/wizard/fake_folder_browser.h"
+#include "tests/support/fake_folder_browser.h"
 #include "wizard/chooser.h"
 
 #ifdef _WIN32
-#include "platform/handle_win32.h"
-#include "platform/text_win32.h"
+#include "platform/os/handle_win32.h"
+#include "platform/os/text_win32.h"
 #endif
 
 namespace qm::wizard {
