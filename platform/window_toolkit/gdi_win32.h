@@ -71,7 +71,7 @@ public:
     ~PaintDc() { EndPaint(window_, &paint_); }
     PaintDc(const PaintDc&) = delete;
     PaintDc& operator=(const PaintDc&) = delete;
-    HDC dc() const { return dc_; }
+    HDC get() const { return dc_; }
 
 private:
     HWND window_;

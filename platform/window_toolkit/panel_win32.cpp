@@ -157,7 +157,7 @@ LRESULT CALLBACK PanelProcedure(HWND window, UINT message, WPARAM w, LPARAM l) {
         }
         case WM_PAINT: {
             PaintDc paint(window);
-            if (panel->framed) DrawFrame(window, paint.dc(), *panel);
+            if (panel->framed) DrawFrame(window, paint.get(), *panel);
             return 0;
         }
         case WM_NCDESTROY:

@@ -20,7 +20,7 @@ struct Picture {
 
 void PaintPicture(HWND window, const Picture& picture) {
     PaintDc paint(window);
-    const HDC dc = paint.dc();
+    const HDC dc = paint.get();
     const RECT client = ClientRect(window);
     RECT inside = client;
     if (picture.border) InflateRect(&inside, -1, -1);
