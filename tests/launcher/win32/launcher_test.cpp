@@ -11,8 +11,9 @@
 
 #include "installer/settings_block.h"
 #include "logo/logo_layout.h"
-#include "platform/gdi_win32.h"
-#include "platform/text_win32.h"
+#include "platform/file_steps/staged_files.h"
+#include "platform/window_toolkit/gdi_win32.h"
+#include "platform/os/text_win32.h"
 #include "tests/support/job_process_win32.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/window_driver_win32.h"
@@ -325,7 +326,7 @@ TEST_P(LauncherWithoutBlockTest, StartsTheGamePlain) {
         // The block's type tag lies on the image's last byte: spoil it.
         Bytes launcher = FileBytes(folder_.File("RPG_RT.exe"));
         launcher[FileBytes(WindowsPath(QM_LAUNCHER_IMAGE)).size() - 1] ^= 0xFF;
-        ASSERT_TRUE(ReplaceFileContent(folder_.File("RPG_RT.exe"), launcher));
+        ASSERT_TRUE(ReplaceStaged(RealFiles(), folder_.File("RPG_RT.exe"), launcher, nullptr));
     }
     StartLauncher();
     bool launcherShowedAWindow = false;
