@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <unordered_map>
 
-#include "installer/byte_stream.h"
+#include "common/byte_stream.h"
 #include "logo/packed_rows.h"
 
 namespace qm {

@@ -6,7 +6,7 @@
 #include <climits>
 #include <utility>
 
-#include "installer/byte_stream.h"
+#include "common/byte_stream.h"
 #include "logo/packed_rows.h"
 
 namespace qm {

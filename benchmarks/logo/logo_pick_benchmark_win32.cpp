@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
-#include "platform/text_win32.h"
+#include "platform/os/files.h"
+#include "platform/os/text_win32.h"
 #include "tests/support/bmp_files.h"
 #include "tests/support/job_process_win32.h"
 #include "tests/support/window_driver_win32.h"
