@@ -25,4 +25,4 @@ export QM_WINEPREFIX=${QM_WINEPREFIX:-$PWD/build/wineprefix-benchmark}
 source scripts/wine-session.sh
 wine build/win32/benchmarks/logo/logo_picture_benchmark.exe "Z:$(realpath "$photo")" | tr -d '\r'
 echo "== the wizard's logo page under Wine"
-wine build/win32/benchmarks/logo/logo_pick_benchmark.exe "Z:$PWD/tests/data/logo_large_flat.jpg" | tr -d '\r'
+wine build/win32/benchmarks/logo/logo_pick_benchmark.exe "Z:$PWD/tests/data/logo_large_flat.jpeg" | tr -d '\r'

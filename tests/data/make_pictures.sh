@@ -42,5 +42,6 @@ convert -size 400x150 xc:none -fill '#F2B134' -draw 'roundrectangle 20,20 130,13
   -fill '#3B5BA9' -draw 'circle 75,75 75,40' -fill '#9DB9F2' -draw 'rectangle 150,105 380,112' \
   -strip -define png:exclude-chunks=date,time logo_flat_alpha.png
 
-# A logo of full-HD size in one colour, for the wizard's thumbnail of a large JPEG.
-convert -size 1920x1080 xc:'#2E8B57' -strip -quality 90 logo_large_flat.jpg
+# A logo of full-HD size in one colour, for the wizard's thumbnail of a large JPEG; named
+# .jpeg, so that the fuzz run, which takes the *.jpg files, spends no time decoding it.
+convert -size 1920x1080 xc:'#2E8B57' -strip -quality 90 logo_large_flat.jpeg

@@ -908,7 +908,7 @@ INSTANTIATE_TEST_SUITE_P(
     Pictures, ShownLogoTest,
     ::testing::Values(
         ShownLogoCase{"SmallBmp", "red.bmp", [] { return OneColourBmp(testing::kRed); }, RGB(0xFF, 0, 0), 0},
-        ShownLogoCase{"FullHdJpeg", "green.jpg", [] { return TestDataFile("logo_large_flat.jpg"); },
+        ShownLogoCase{"FullHdJpeg", "green.jpg", [] { return TestDataFile("logo_large_flat.jpeg"); },
                       RGB(0x2E, 0x8B, 0x57), 6}),
     [](const auto& info) { return std::string(info.param.name); });
 
