@@ -119,13 +119,17 @@ TEST_P(InstallTableTest, LeavesTheFileSetAndTheBlockTheChoicesCallFor) {
     EXPECT_EQ(project.boxes.shown[0].text, "Fertig");
     EXPECT_EQ(project.boxes.shown[0].title, "Q-K");
     EXPECT_EQ(project.boxes.shown[0].icon, MessageIcon::None);
-    EXPECT_EQ(project.wizard[Control::Status].text, "Patching erfolgreich durchgeführt!");
+    const bool deployed = !c.keys.empty();
+    // Neither layer nor logo over an installed Launcher: it goes, as a removal takes it.
+    const bool takenOut = !deployed && c.mode == wizard::kPatchedProject;
+    EXPECT_EQ(project.wizard[Control::Status].text,
+              takenOut ? "Klickwerk entfernt. Patching erfolgreich durchgeführt!"
+                       : "Patching erfolgreich durchgeführt!");
     EXPECT_FALSE(project.wizard[Control::Label23].enabled);
     EXPECT_FALSE(project.wizard[Control::back].enabled);
 
-    const bool deployed = !c.keys.empty();
-    const std::string runtimeName =
-        deployed || c.mode == wizard::kPatchedProject ? "RPG.res" : "RPG_RT.exe";
+    const std::string runtimeName = deployed ? "RPG.res" : "RPG_RT.exe";
+    if (takenOut) EXPECT_EQ(project.folder.Read("RPG_RT.ini"), kIni);
     EXPECT_EQ(DetectMenuFlags(project.Runtime(runtimeName)).centeredMenu, !c.noMenu);
     EXPECT_EQ(project.Runtime(runtimeName).size(), ShippedRuntime().size());
     if (!deployed) return;
@@ -172,7 +176,9 @@ INSTANTIATE_TEST_SUITE_P(
         InstallCase{"patched_no_menu_options", M::kPatchedProject, false, true, true, false,
                     kFreshDeployed, {"Maus", "Title"}},
         InstallCase{"patched_no_mouse_no_logo", M::kPatchedProject, true, true, false, true,
-                    kFreshDeployed, {}}),
+                    kFreshUntouched, {}},
+        InstallCase{"patched_nothing_at_all", M::kPatchedProject, true, true, true, false,
+                    kFreshUntouched, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Without the game's title the Launcher would never find the game's window (or, with an
@@ -217,6 +223,10 @@ INSTANTIATE_TEST_SUITE_P(
                                   std::string(20, 'x')},
                       NoTitleCase{"fresh_empty_title", wizard::kFreshProject,
                                   "[RPG_RT]\r\nGameTitle=\r\n"},
+                      NoTitleCase{"fresh_no_title_key", wizard::kFreshProject,
+                                  "[RPG_RT]\r\nMapEditMode=2\r\n"},
+                      NoTitleCase{"fresh_title_only_in_another_section", wizard::kFreshProject,
+                                  "[Editor]\r\nGameTitle=Bombe\r\n"},
                       NoTitleCase{"patched_ini_missing", wizard::kPatchedProject, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -328,7 +338,7 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, DeploymentFaultTest,
     ::testing::Values(
         FaultCase{"launcher_cannot_be_staged", wizard::kFreshProject,
-                  [](Project& p) { p.folder.MakeFolder("RPG_RT.quillmark-new"); }, "Error"},
+                  [](Project& p) { p.folder.MakeFolder("RPG_RT.new"); }, "Error"},
         FaultCase{"runtime_name_taken_by_a_new_res", wizard::kFreshProject,
                   [](Project& p) { p.folder.MakeFolder("RPG.res"); }, " Fehler"},
         FaultCase{"ini_cannot_move", wizard::kFreshProject,
@@ -397,7 +407,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {{"MoveOver", "RPG_RT.exe"}, {"Remove", "RPG.ini"}},
                      "Die Datei RPG_RT.exe konnte nicht verschoben werden. Nicht zurückgesetzt "
                      "werden konnten: RPG.ini, RPG.res.\r\n",
-                     {"RPG.ini", "RPG.res", "RPG_RT.exe", "RPG_RT.ini", "RPG_RT.quillmark-new"}},
+                     {"RPG.ini", "RPG.res", "RPG_RT.exe", "RPG_RT.ini", "RPG_RT.new"}},
         RollBackCase{"fresh_runtime_cannot_be_written", wizard::kFreshProject,
                      {{"Move", "RPG.res"}},
                      "Die Datei RPG.res konnte nicht geschrieben werden. Das Projekt bleibt "
@@ -409,7 +419,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "unverändert.\r\n",
                      kFreshDeployed},
         RollBackCase{"patched_and_the_old_launcher_cannot_return", wizard::kPatchedProject,
-                     {{"MoveOver", "RPG.res"}, {"Create", "RPG_RT.exe.quillmark-part"}},
+                     {{"MoveOver", "RPG.res"}, {"Create", "RPG_RT.qme"}},
                      "Die Datei RPG.res konnte nicht geschrieben werden. Nicht zurückgesetzt "
                      "werden konnten: RPG_RT.exe.\r\n",
                      kFreshDeployed}),

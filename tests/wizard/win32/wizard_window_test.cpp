@@ -544,8 +544,8 @@ INSTANTIATE_TEST_SUITE_P(
     States, HalfDoneFolderTest,
     ::testing::Values(
         HalfDone{"install_with_the_launcher_ready",
-                 {"RPG_RT.exe", "RPG_RT.ini", "RPG.res", "RPG_RT.quillmark-new",
-                  "RPG.ini.quillmark-part"},
+                 {"RPG_RT.exe", "RPG_RT.ini", "RPG.res", "RPG_RT.new",
+                  "RPG.qmi"},
                  {"RPG.ini", "RPG.res", "RPG_RT.exe"},
                  true},
         HalfDone{"runtime_left_without_its_name",
