@@ -110,6 +110,8 @@ protected:
         logos_.Write("logo.bmp", logo);
     }
     void TearDown() override {
+        for (const char* name : {"RPG_RT.exe", "RPG_RT.ini", "RPG.res", "RPG.ini"})
+            SetReadOnly(In(name), false);
         std::error_code ignored;
         std::filesystem::remove_all(Project(), ignored);
     }
@@ -200,6 +202,30 @@ protected:
         EXPECT_FALSE(IsWindowEnabled(wizard.Get(Control::Label23)));
     }
 
+    // Steps 1 to 6 without a logo, the mouse layer on or off, then the install.
+    void InstallWithoutLogo(bool removalOffered, bool mouse, const wchar_t* status) {
+        Wizard wizard;
+        wizard.ChooseDefaultFolder();
+        if (removalOffered) {
+            HWND offer = WaitForMessageBox(L"Q-K");
+            ASSERT_TRUE(offer) << VisibleWindows();
+            ASSERT_TRUE(Answer(offer, IDNO));
+        }
+        wizard.Forward();
+        if (!mouse) {
+            wizard.Press(Control::Check8);
+            ASSERT_TRUE(Soon([&] { return wizard.Ticked(Control::Check8); }));
+        }
+        wizard.Forward(mouse ? 4 : 3);  // step 3 is skipped without the mouse
+        ASSERT_TRUE(Soon([&] { return IsWindowVisible(wizard.Get(Control::Label23)) != FALSE; }));
+        wizard.Press(Control::Label23);
+        HWND done = WaitForMessageBox(L"Q-K");
+        ASSERT_TRUE(done) << VisibleWindows();
+        EXPECT_EQ(MessageBoxText(done), L"Fertig");
+        ASSERT_TRUE(Answer(done, IDOK));
+        EXPECT_EQ(TextOf(wizard.Get(Control::Status)), status);
+    }
+
     TempFolder logos_;
 };
 
@@ -256,6 +282,45 @@ TEST_F(InstallEndToEndTest, InstallPlayReinstallAndRemoveLeaveTheFolderAsItWas) 
         EXPECT_FALSE(IsWindowEnabled(wizard.Get(Control::forw)));
     }
     EXPECT_EQ(Snapshot(), original) << "the folder is not back as it was";
+}
+
+// A game copied from a CD keeps its read-only marks: the install, switching the layer off
+// again, and a removal all go through, and the game's files come back byte for byte with
+// their marks.
+TEST_F(InstallEndToEndTest, AReadOnlyGameIsInstalledSwitchedOffAndRemovedWithItsMarks) {
+    for (const char* name : {"RPG_RT.exe", "RPG_RT.ini"}) ASSERT_TRUE(SetReadOnly(In(name), true));
+    const Files original = Snapshot();
+    auto marked = [] { return IsReadOnly(In("RPG_RT.exe")) && IsReadOnly(In("RPG_RT.ini")); };
+
+    InstallWithoutLogo(false, true, L"Patching erfolgreich durchgeführt!");
+    if (HasFatalFailure()) return;
+    Files installed = Snapshot();
+    ASSERT_EQ(installed.size(), 3u) << VisibleWindows();
+    EXPECT_EQ(installed["RPG.res"], original.at("RPG_RT.exe"));
+    EXPECT_TRUE(IsReadOnly(In("RPG.res")) && IsReadOnly(In("RPG.ini")));
+
+    // The layer off in the installed folder: the Launcher goes, the game is as it shipped.
+    InstallWithoutLogo(true, false, L"Klickwerk entfernt. Patching erfolgreich durchgeführt!");
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(Snapshot(), original);
+    EXPECT_TRUE(marked());
+
+    InstallWithoutLogo(false, true, L"Patching erfolgreich durchgeführt!");
+    if (HasFatalFailure()) return;
+    {
+        Wizard wizard;
+        wizard.ChooseDefaultFolder();
+        HWND offer = WaitForMessageBox(L"Q-K");
+        ASSERT_TRUE(offer);
+        ASSERT_TRUE(Answer(offer, IDYES));
+        HWND done = WaitForMessageBox(L"Q-K");
+        ASSERT_TRUE(done) << VisibleWindows();
+        EXPECT_EQ(MessageBoxText(done), L"Klickwerk erfolgreich gelöscht!");
+        ASSERT_TRUE(Answer(done, IDOK));
+    }
+    EXPECT_EQ(Snapshot(), original) << "the folder is not back as it was";
+    EXPECT_TRUE(marked());
+    for (const char* name : {"RPG_RT.exe", "RPG_RT.ini"}) SetReadOnly(In(name), false);
 }
 
 TEST_F(InstallEndToEndTest, ThePreviewWithoutAPictureSaysSoAndStartsNothing) {

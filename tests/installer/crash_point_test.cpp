@@ -90,7 +90,9 @@ struct Project {
     explicit Project(const Snapshot& files, bool readOnly = false) {
         for (const auto& [name, content] : files) {
             folder.Write(name, content);
-            if (readOnly && UsersFile(name, content)) EXPECT_TRUE(SetReadOnly(folder.File(name), true));
+            if (readOnly && UsersFile(name, content)) {
+                EXPECT_TRUE(SetReadOnly(folder.File(name), true));
+            }
         }
     }
     // Which of the user's files have lost their mark.
@@ -243,7 +245,9 @@ TEST_P(CrashPointTest, EveryCutLeavesAStartableGameThatTheRecoveryMakesWhole) {
     ASSERT_GT(total, 0u);
     ASSERT_NE(after, sequence().before);
     // Uncut, every file of the user's keeps its mark, whatever name it ends under.
-    if (readOnly()) EXPECT_EQ(whole->Unmarked(), std::vector<std::string>{}) << Describe(after);
+    if (readOnly()) {
+        EXPECT_EQ(whole->Unmarked(), std::vector<std::string>{}) << Describe(after);
+    }
     for (std::size_t cut = 0; cut <= total; ++cut) {
         SCOPED_TRACE("cut off after step " + std::to_string(cut) + " of " + std::to_string(total));
         auto project = CutOffAfter(cut);

@@ -129,7 +129,9 @@ TEST_P(InstallTableTest, LeavesTheFileSetAndTheBlockTheChoicesCallFor) {
     EXPECT_FALSE(project.wizard[Control::back].enabled);
 
     const std::string runtimeName = deployed ? "RPG.res" : "RPG_RT.exe";
-    if (takenOut) EXPECT_EQ(project.folder.Read("RPG_RT.ini"), kIni);
+    if (takenOut) {
+        EXPECT_EQ(project.folder.Read("RPG_RT.ini"), kIni);
+    }
     EXPECT_EQ(DetectMenuFlags(project.Runtime(runtimeName)).centeredMenu, !c.noMenu);
     EXPECT_EQ(project.Runtime(runtimeName).size(), ShippedRuntime().size());
     if (!deployed) return;

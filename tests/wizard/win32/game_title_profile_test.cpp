@@ -39,7 +39,9 @@ TEST_P(GameTitleProfileTest, TheWizardReadsWhatTheRuntimeFinds) {
     std::string title;
     const bool read = ExtractGameTitle(GetParam().ini, title);
     ASSERT_EQ(read, caption.has_value()) << (caption ? *caption : title);
-    if (caption) EXPECT_EQ(title, *caption);
+    if (caption) {
+        EXPECT_EQ(title, *caption);
+    }
 }
 
 const std::string kEditor = "[RPG_RT]\r\nGameTitle=";
