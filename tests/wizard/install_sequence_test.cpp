@@ -232,6 +232,36 @@ INSTANTIATE_TEST_SUITE_P(
                       NoTitleCase{"patched_ini_missing", wizard::kPatchedProject, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Without a Launcher no title is needed: the menu bytes go in all the same.
+TEST(InstallSequenceTest, AMenuOnlyInstallNeedsNoTitle) {
+    Project project(wizard::kFreshProject, "[RPG_RT]\r\nMapEditMode=2\r\n");
+    ASSERT_FALSE(project.wizard.GameTitleRead());
+    project.wizard.SetCheck(Control::Check8, 1);
+    project.wizard.SelectOption(Control::Option1);
+    project.Install();
+    ASSERT_EQ(project.boxes.shown.size(), 1u) << project.boxes.Texts();
+    EXPECT_EQ(project.boxes.shown[0].text, "Fertig");
+    EXPECT_TRUE(DetectMenuFlags(project.Runtime("RPG_RT.exe")).centeredMenu);
+    EXPECT_EQ(project.folder.Names(), kFreshUntouched);
+}
+
+// A drive taken out after the folder was chosen: the box names the folder and the way
+// back to step 1 stays open.
+TEST(InstallSequenceTest, AFolderThatWentAwayIsNamedAndTheWayBackStaysOpen) {
+    Project project(wizard::kFreshProject);
+    std::filesystem::remove_all(project.folder.fs());
+    project.Install();
+    ASSERT_EQ(project.boxes.shown.size(), 1u);
+    EXPECT_EQ(project.boxes.shown[0].text,
+              "Der Projektordner " + project.folder.path() +
+                  " ist nicht mehr da. Bitte zu Schritt 1 zurückgehen und den Projektordner "
+                  "erneut wählen.");
+    EXPECT_EQ(project.boxes.shown[0].title, " Fehler");
+    EXPECT_TRUE(project.wizard[Control::back].enabled);
+    EXPECT_TRUE(project.wizard[Control::Label23].enabled);
+    EXPECT_EQ(project.wizard[Control::Status].text, "");
+}
+
 TEST(InstallSequenceTest, AfterTheIniIsMendedAndReadAgainTheInstallGoesThrough) {
     Project project(wizard::kFreshProject, "");
     project.Install();
