@@ -90,7 +90,7 @@ bool InstallSequence::Sequence(const InstallRequest& request) {
         return false;
     pump_();
     report_.Succeeded();
-    report_.Status(takeLauncherOut ? "Klickwerk entfernt. Patching erfolgreich durchgeführt!"
+    report_.Status(takeLauncherOut ? "Klickwerk entfernt, Patching erfolgreich!"
                                    : "Patching erfolgreich durchgeführt!");
     boxes_.Show("Fertig", "Q-K", MessageIcon::None, MessageButtons::Ok);
     return true;

@@ -300,7 +300,7 @@ TEST_F(InstallEndToEndTest, AReadOnlyGameIsInstalledSwitchedOffAndRemovedWithIts
     EXPECT_TRUE(IsReadOnly(In("RPG.res")) && IsReadOnly(In("RPG.ini")));
 
     // The layer off in the installed folder: the Launcher goes, the game is as it shipped.
-    InstallWithoutLogo(true, false, L"Klickwerk entfernt. Patching erfolgreich durchgeführt!");
+    InstallWithoutLogo(true, false, L"Klickwerk entfernt, Patching erfolgreich!");
     if (HasFatalFailure()) return;
     EXPECT_EQ(Snapshot(), original);
     EXPECT_TRUE(marked());

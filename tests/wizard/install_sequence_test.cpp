@@ -123,7 +123,7 @@ TEST_P(InstallTableTest, LeavesTheFileSetAndTheBlockTheChoicesCallFor) {
     // Neither layer nor logo over an installed Launcher: it goes, as a removal takes it.
     const bool takenOut = !deployed && c.mode == wizard::kPatchedProject;
     EXPECT_EQ(project.wizard[Control::Status].text,
-              takenOut ? "Klickwerk entfernt. Patching erfolgreich durchgeführt!"
+              takenOut ? "Klickwerk entfernt, Patching erfolgreich!"
                        : "Patching erfolgreich durchgeführt!");
     EXPECT_FALSE(project.wizard[Control::Label23].enabled);
     EXPECT_FALSE(project.wizard[Control::back].enabled);

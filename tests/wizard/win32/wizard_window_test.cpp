@@ -528,6 +528,14 @@ TEST_P(HalfDoneFolderTest, TheChooserMakesItWholeAndClassifiesIt) {
     StartWizard();
     HWND chooser = ClassifyInTheChooser();
     ASSERT_TRUE(chooser) << "the chooser did not open";
+    // First the recovery tells what it did, and why.
+    HWND told = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        told = FindWindowW(L"#32770", L"Q-K");
+        return told && TextOf(GetDlgItem(told, 0xFFFF)).rfind(L"Eine frühere Installation", 0) == 0;
+    })) << "the recovery told nothing; windows: " << VisibleWindows();
+    PostMessageW(told, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(told); }));
     if (GetParam().offersRemoval) {
         HWND box = WaitForBox(L"Q-K");
         ASSERT_TRUE(box) << "no removal offer; windows: " << VisibleWindows();
