@@ -299,11 +299,27 @@ TEST_F(InstallEndToEndTest, AReadOnlyGameIsInstalledSwitchedOffAndRemovedWithIts
     EXPECT_EQ(installed["RPG.res"], original.at("RPG_RT.exe"));
     EXPECT_TRUE(IsReadOnly(In("RPG.res")) && IsReadOnly(In("RPG.ini")));
 
-    // The layer off in the installed folder: the Launcher goes, the game is as it shipped.
+    // The layer off in the installed folder: the Launcher goes, the game is as it shipped,
+    // and a mouse move gives it no arrow.
     InstallWithoutLogo(true, false, L"Klickwerk entfernt, Patching erfolgreich!");
     if (HasFatalFailure()) return;
     EXPECT_EQ(Snapshot(), original);
     EXPECT_TRUE(marked());
+    {
+        JobProcess player;
+        ASSERT_TRUE(player.Start(Widen(In("RPG_RT.exe"))));
+        ASSERT_TRUE(Soon([] { return GameWindow() != nullptr; })) << VisibleWindows();
+        ASSERT_TRUE(Soon([] { return GetForegroundWindow() == GameWindow(); }));
+        ASSERT_TRUE(RunXdotool("mousemove " + InTheGame(100, 100)));
+        Sleep(300);
+        ASSERT_TRUE(RunXdotool("mousemove " + InTheGame(40, 100)));
+        Sleep(1500);  // a layer would have sent its arrow within a few 50 ms ticks
+        EXPECT_FALSE(Logged("down 37")) << "an arrow without a layer: " << GameLog();
+        Write("standin.quit", {});
+        EXPECT_TRUE(player.WaitForExit(10000));
+    }
+    std::filesystem::remove(Project() / "standin.log");
+    std::filesystem::remove(Project() / "standin.quit");
 
     InstallWithoutLogo(false, true, L"Patching erfolgreich durchgeführt!");
     if (HasFatalFailure()) return;
@@ -321,6 +337,20 @@ TEST_F(InstallEndToEndTest, AReadOnlyGameIsInstalledSwitchedOffAndRemovedWithIts
     EXPECT_EQ(Snapshot(), original) << "the folder is not back as it was";
     EXPECT_TRUE(marked());
     for (const char* name : {"RPG_RT.exe", "RPG_RT.ini"}) SetReadOnly(In(name), false);
+}
+
+// Without a mouse layer or a logo no Launcher is written, and so no title is needed: an
+// ini the title cannot be read from still gets its menu bytes installed.
+TEST_F(InstallEndToEndTest, AMenuOnlyInstallWithoutAReadableTitleEndsInFertig) {
+    std::filesystem::remove(Project() / "RPG_RT.ini");
+    const std::string ini = "[RPG_RT]\r\nMapEditMode=2\r\n";
+    Write("RPG_RT.ini", Bytes(ini.begin(), ini.end()));
+    InstallWithoutLogo(false, false, L"Patching erfolgreich durchgeführt!");
+    if (HasFatalFailure()) return;
+    const Files files = Snapshot();
+    EXPECT_EQ(files.size(), 2u);
+    EXPECT_EQ(files.at("RPG_RT.ini"), ini);
+    EXPECT_TRUE(files.count("RPG_RT.exe"));
 }
 
 TEST_F(InstallEndToEndTest, ThePreviewWithoutAPictureSaysSoAndStartsNothing) {
