@@ -669,6 +669,38 @@ TEST_F(WizardWindowTest, AFailedTitleReadLetsStepTwoOpenButRefusesTheInstall) {
     CloseWizard();
 }
 
+// The project folder goes (a drive taken out) while the wizard stands on step 6: the box
+// names it, and the way back to step 1 leads to choosing it again.
+TEST_F(WizardWindowTest, AFolderThatWentAwayIsNamedAndCanBeChosenAgain) {
+    auto project = std::make_unique<DefaultProject>(std::vector<std::string>{"RPG_RT.exe", "RPG_RT.ini"});
+    StartWizard();
+    AcceptTheDefaultProject();
+    for (wizard::Control page : {Control::Frame2, Control::Frame3, Control::Frame4, Control::Frame9,
+                                 Control::Frame10}) {
+        Click(Control::forw);
+        ASSERT_TRUE(ShowsPage(page)) << NameOf(page);
+    }
+    project.reset();
+    Click(Control::Label23);
+    HWND box = testing::WaitForMessageBox(L" Fehler");
+    ASSERT_TRUE(box) << "no error box; windows: " << VisibleWindows();
+    EXPECT_EQ(testing::MessageBoxText(box),
+              L"Der Projektordner C:\\Programme\\ASCII\\RPG2000\\Project ist nicht mehr da. "
+              L"Bitte zu Schritt 1 zurückgehen und den Projektordner erneut wählen.");
+    EXPECT_TRUE(testing::Answer(box, IDOK));
+    project = std::make_unique<DefaultProject>(std::vector<std::string>{"RPG_RT.exe", "RPG_RT.ini"});
+    // Each step back hides the page it leaves.
+    for (wizard::Control page : {Control::Frame10, Control::Frame9, Control::Frame4, Control::Frame3,
+                                 Control::Frame2}) {
+        ASSERT_TRUE(WaitUntil([&] { return Enabled(Control::back); })) << NameOf(page);
+        Click(Control::back);
+        ASSERT_TRUE(WaitUntil([&] { return !Seen(page); })) << NameOf(page);
+    }
+    ASSERT_TRUE(WaitUntil([&] { return !Enabled(Control::back); })) << "not back at step 1";
+    AcceptTheDefaultProject();
+    CloseWizard();
+}
+
 // Another version of the runtime, holding none of the menu patterns: detection and the
 // install both say so and change nothing; with "Nessuna opzione Menù" the install goes on.
 TEST_F(WizardWindowTest, AnotherRuntimeVersionIsRefusedTheMenuOptionsOnly) {
