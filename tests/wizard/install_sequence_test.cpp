@@ -394,6 +394,7 @@ struct RollBackCase {
     std::vector<std::pair<std::string, std::string>> refused;  // step kind, file made or taken
     std::string text;  // how the box begins
     Names files;       // what the folder holds afterwards
+    bool readOnly = false;  // the game's files are marked read-only
 };
 
 class RollBackTest : public ::testing::TestWithParam<RollBackCase> {};
@@ -402,6 +403,12 @@ TEST_P(RollBackTest, SaysWhatFailedAndWhatCouldNotBePutBack) {
     const RollBackCase& c = GetParam();
     Project project(c.mode);
     project.wizard.SelectOption(Control::Option1);
+    const bool fresh = c.mode == wizard::kFreshProject;
+    const Names usersFiles = fresh ? Names{"RPG_RT.exe", "RPG_RT.ini"} : Names{"RPG.res", "RPG.ini"};
+    if (c.readOnly) {
+        for (const std::string& name : usersFiles)
+            ASSERT_TRUE(SetReadOnly(project.folder.File(name), true));
+    }
     const auto before = project.Snapshot();
     testing::CrashingFiles files({.refuse = [&](std::string_view step, const std::string& path) {
         for (const auto& [kind, name] : c.refused)
@@ -418,6 +425,8 @@ TEST_P(RollBackTest, SaysWhatFailedAndWhatCouldNotBePutBack) {
     const bool allBack = c.text.find("unverändert") != std::string::npos;
     if (allBack) {
         EXPECT_TRUE(project.Snapshot() == before);
+        for (const std::string& name : usersFiles)
+            EXPECT_EQ(IsReadOnly(project.folder.File(name)), c.readOnly) << name;
     }
     // Whatever stayed, RPG_RT.exe starts the game: a runtime beside its ini, or a Launcher
     // beside an unpatched or patched runtime and the ini.
@@ -450,6 +459,17 @@ INSTANTIATE_TEST_SUITE_P(
                      "Die Datei RPG.res konnte nicht geschrieben werden. Das Projekt bleibt "
                      "unverändert.\r\n",
                      kFreshDeployed},
+        // Read-only files: the rollback takes the names of ours away all the same.
+        RollBackCase{"fresh_read_only_launcher_will_not_go_in", wizard::kFreshProject,
+                     {{"MoveOver", "RPG_RT.exe"}},
+                     "Die Datei RPG_RT.exe konnte nicht verschoben werden. Das Projekt bleibt "
+                     "unverändert.\r\n",
+                     kFreshUntouched, true},
+        RollBackCase{"patched_read_only_runtime_cannot_be_written", wizard::kPatchedProject,
+                     {{"MoveOver", "RPG.res"}},
+                     "Die Datei RPG.res konnte nicht geschrieben werden. Das Projekt bleibt "
+                     "unverändert.\r\n",
+                     kFreshDeployed, true},
         RollBackCase{"patched_and_the_old_launcher_cannot_return", wizard::kPatchedProject,
                      {{"MoveOver", "RPG.res"}, {"Create", "RPG_RT.qme"}},
                      "Die Datei RPG.res konnte nicht geschrieben werden. Nicht zurückgesetzt "
