@@ -284,10 +284,10 @@ TEST_F(InstallEndToEndTest, InstallPlayReinstallAndRemoveLeaveTheFolderAsItWas) 
     EXPECT_EQ(Snapshot(), original) << "the folder is not back as it was";
 }
 
-// A game copied from a CD keeps its read-only marks: the install, switching the layer off
-// again, and a removal all go through, and the game's files come back byte for byte with
-// their marks.
-TEST_F(InstallEndToEndTest, AReadOnlyGameIsInstalledSwitchedOffAndRemovedWithItsMarks) {
+// A game copied from a CD keeps its read-only marks: the install, a game played through
+// the Launcher, switching the layer off again and a removal all go through, and the game's
+// files come back byte for byte with their marks.
+TEST_F(InstallEndToEndTest, AReadOnlyGameIsInstalledPlayedSwitchedOffAndRemovedWithItsMarks) {
     for (const char* name : {"RPG_RT.exe", "RPG_RT.ini"}) ASSERT_TRUE(SetReadOnly(In(name), true));
     const Files original = Snapshot();
     auto marked = [] { return IsReadOnly(In("RPG_RT.exe")) && IsReadOnly(In("RPG_RT.ini")); };
@@ -298,6 +298,17 @@ TEST_F(InstallEndToEndTest, AReadOnlyGameIsInstalledSwitchedOffAndRemovedWithIts
     ASSERT_EQ(installed.size(), 3u) << VisibleWindows();
     EXPECT_EQ(installed["RPG.res"], original.at("RPG_RT.exe"));
     EXPECT_TRUE(IsReadOnly(In("RPG.res")) && IsReadOnly(In("RPG.ini")));
+    {
+        // Played through the Launcher: the read-only runtime starts and gets its arrows.
+        JobProcess player;
+        ASSERT_TRUE(player.Start(Widen(In("RPG_RT.exe"))));
+        ASSERT_TRUE(Soon([] { return GameWindow() != nullptr; })) << VisibleWindows();
+        MoveLeftAndExpectTheArrow();
+        Write("standin.quit", {});
+        EXPECT_TRUE(player.WaitForExit(10000)) << "the Launcher outlived the game";
+    }
+    std::filesystem::remove(Project() / "standin.log");
+    std::filesystem::remove(Project() / "standin.quit");
 
     // The layer off in the installed folder: the Launcher goes, the game is as it shipped,
     // and a mouse move gives it no arrow.
