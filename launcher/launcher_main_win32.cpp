@@ -1,7 +1,7 @@
 // The Launcher, installed as RPG_RT.exe in the game's folder: it reads the settings block
 // at the end of its own file, shows the start logo, starts the real runtime RPG.res, runs
 // the mouse translator while the game runs, and ends with the game.
-#include "platform/windows.h"
+#include "platform/os/windows.h"
 
 #include <cstdlib>
 
@@ -9,23 +9,38 @@
 #include "launcher/own_file.h"
 #include "launcher/startup_plan.h"
 #include "logo/logo_window_win32.h"
-#include "platform/dll_search_win32.h"
-#include "platform/message_box_win32.h"
-#include "platform/process_win32.h"
+#include "platform/os/dll_search_win32.h"
+#include "platform/os/message_box_win32.h"
+#include "platform/os/process_win32.h"
+#include "platform/window_toolkit/dpi_win32.h"
 #include "translator/translator_host_win32.h"
 
 namespace qm::launcher {
 namespace {
 
-// Lets the windows and the translator's timers run while the logo stands.
+// Lets the windows and the translator's timers run while the logo stands. Without a timer
+// from the system there is nothing to wait for: the game starts at once.
 void DispatchMessagesFor(UINT milliseconds) {
     const UINT_PTR timer = SetTimer(nullptr, 0, milliseconds, nullptr);
+    if (!timer) return;
     MSG message{};
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         if (message.message == WM_TIMER && !message.hwnd && message.wParam == timer) break;
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
+    KillTimer(nullptr, timer);
+}
+
+// The logo stands until the game's window shows, so the desktop never shows between them;
+// a game that ends first ends the wait too.
+constexpr UINT kGameWindowLookMilliseconds = 10;
+
+void KeepLogoUntilTheGameShows(HANDLE game) {
+    const DWORD process = GetProcessId(game);
+    const UINT_PTR timer = SetTimer(nullptr, 0, kGameWindowLookMilliseconds, nullptr);
+    if (timer)
+        WaitForProcessWhileDispatching(game, [process] { return VisibleWindowOf(process) != nullptr; });
     KillTimer(nullptr, timer);
 }
 
@@ -46,22 +61,28 @@ int Run(const OwnFile& own) {
     // Wine without a window manager, hiding a window that was active also stalls for two
     // seconds, which would stand between the logo and the game.
     LogoWindow logo({.activates = false});
-    if (plan.showLogo) logo.Show(entries.image, plan.framedLogo);
+    if (plan.showLogo) {
+        // Made in the monitor's pixels, it is drawn sharp at the monitor's DPI.
+        const ui::ThreadPixels monitorPixels(ui::ThreadPixels::kMonitor);
+        logo.Show(entries.image, plan.framedLogo);
+    }
     translator::TranslatorHost translator(
-        {[settings = plan.translator.value_or(translator::MouseSettings{})] { return settings; },
-         [title = entries.title] { return title; }});
+        [settings = plan.translator.value_or(translator::MouseSettings{})] { return settings; });
     if (plan.translator) translator.Start();
     if (!plan.startGameAtOnce) DispatchMessagesFor(kLogoMilliseconds);
 
-    logo.Close();
     UniqueHandle game;
     FileError error;
     if (!StartProgram(gameFile, game, &error)) {
+        logo.Close();
         // The cursor must be free again before the player is asked to click.
         translator.Stop();
         TellStartFailed(gameFile, error);
         return 1;
     }
+    translator.FollowGame(GetProcessId(game.get()));
+    if (logo.window()) KeepLogoUntilTheGameShows(game.get());
+    logo.Close();
     WaitForProcessWhileDispatching(game.get(), nullptr);
     translator.Stop();
     return 0;

@@ -46,12 +46,9 @@ translator::MouseSettings ParseMausText(const std::string& mausText) {
 
 StartupPlan PlanStartup(const LauncherEntries& entries, bool gameExists) {
     StartupPlan plan;
-    if (!entries.blockRead && gameExists) {
-        plan.startGameAtOnce = true;
-        return plan;
-    }
-    if (entries.title.empty()) {
-        plan.endAtOnce = true;
+    if (!entries.blockRead) {
+        plan.endAtOnce = !gameExists;
+        plan.startGameAtOnce = gameExists;
         return plan;
     }
     plan.showLogo = entries.picture.has_value();

@@ -15,7 +15,7 @@ namespace qm::launcher {
 // The block's entries; each may be missing, and a missing one stays empty.
 struct LauncherEntries {
     std::string maus;                    // MausText; empty: no mouse layer
-    std::string title;                   // GameTitle, raw bytes; empty: end at once
+    std::string title;                   // GameTitle, raw bytes; the game is known by its process
     const Picture* image = nullptr;      // the logo's pixels
     std::optional<std::int16_t> picture; // present: a logo; 1: with a frame
     bool blockRead = true;               // false: the file holds no block that reads
@@ -38,7 +38,8 @@ struct StartupPlan {
 };
 
 // `gameExists`: RPG.res stands beside the Launcher. Without a block that reads there is
-// nothing to show and no mouse layer to run, but the player still wants the game.
+// nothing to show and no mouse layer to run, but the player still wants the game. The
+// title decides nothing: the layer knows the game as the process it started.
 StartupPlan PlanStartup(const LauncherEntries& entries, bool gameExists);
 
 // How long the logo stands before the game starts.

@@ -2,7 +2,8 @@
 
 #include "logo/logo_layout.h"
 #include "logo/picture_drawing_win32.h"
-#include "platform/gdi_win32.h"
+#include "platform/window_toolkit/dpi_win32.h"
+#include "platform/window_toolkit/gdi_win32.h"
 
 namespace qm {
 namespace {
@@ -15,15 +16,21 @@ bool LogoWindow::Show(const Picture* image, bool framed, FileError* failure) {
     if (!CreateFromSpec({.windowClass = kWindowClass,
                          .style = WS_POPUP,
                          .exStyle = WS_EX_TOOLWINDOW,
-                         .width = scale_.px(kLogoWindowDesignSize.width),
-                         .height = scale_.px(kLogoWindowDesignSize.height),
                          .keepsProgramRunning = style_.keepsProgramRunning},
                         failure))
         return false;
+    // The window's own DPI: a program that makes it in the monitor's pixels gets it drawn
+    // sharp, one picture pixel to a screen pixel, as the wizard's preview draws it.
+    scale_ = ui::Scale(ui::WindowDpi(window()));
     image_ = image;
     framed_ = framed;
     if (image) pixels_ = ComposeOverBackground(*image, GetSysColor(style_.pictureBackground));
-    if (!style_.sizeBeforeShowing) ui::CentreOnScreen(window());
+    if (!style_.sizeBeforeShowing) {
+        SetWindowPos(window(), nullptr, 0, 0, scale_.px(kLogoWindowDesignSize.width),
+                     scale_.px(kLogoWindowDesignSize.height),
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        ui::CentreOnScreen(window());
+    }
     const TwipsSize size = LogoWindowSize(PictureAreaSize(image, scale_.dpi()), framed);
     SetWindowPos(window(), nullptr, 0, 0, scale_.px(size.width), scale_.px(size.height),
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -57,7 +64,7 @@ LRESULT LogoWindow::Handle(HWND window, UINT message, WPARAM w, LPARAM l) {
 // The picture area sits at the top-left corner, inside its one-pixel frame when it has one.
 void LogoWindow::Paint() {
     ui::PaintDc paint(window());
-    const HDC dc = paint.dc();
+    const HDC dc = paint.get();
     const TwipsSize area = PictureAreaSize(image_, scale_.dpi());
     const int border = framed_ ? 1 : 0;
     if (framed_) {

@@ -14,27 +14,15 @@ CursorPosition RecentrePoint(CursorPosition origin) {
     return {origin.x + kRecentrePoint.x, origin.y + kRecentrePoint.y};
 }
 
-// Each direction has two tests; a test that holds overwrites the code, so a later one
-// wins: vertical motion beats horizontal motion found in the same sample.
+// Each direction is one comparison on its axis past the dead zone; a later one wins, so
+// vertical motion beats horizontal motion found in the same sample.
 int Classify(int code, const MouseFlags& flags, int power, CursorPosition cursor,
              CursorPosition last) {
     const int x = cursor.x, y = cursor.y, lx = last.x, ly = last.y, p = power;
-    if (On(flags.moveLeft)) {
-        if (x < lx - p && y < ly + p) code = kLeft;
-        if (x < lx - p && y > ly - p) code = kLeft;
-    }
-    if (On(flags.moveRight)) {
-        if (x > lx + p && y < ly + p) code = kRight;
-        if (x > lx + p && y > ly - p) code = kRight;
-    }
-    if (On(flags.moveDown)) {
-        if (x < lx + p && y > ly + p) code = kDown;
-        if (x > lx - p && y > ly + p) code = kDown;
-    }
-    if (On(flags.moveUp)) {
-        if (x < lx + p && y < ly - p) code = kUp;
-        if (x > lx - p && y < ly - p) code = kUp;
-    }
+    if (On(flags.moveLeft) && x < lx - p) code = kLeft;
+    if (On(flags.moveRight) && x > lx + p) code = kRight;
+    if (On(flags.moveDown) && y > ly + p) code = kDown;
+    if (On(flags.moveUp) && y < ly - p) code = kUp;
     if (cursor == last) code = kStill;
     return code;
 }
@@ -46,6 +34,31 @@ int ArrowKey(int code) {
         case kUp: return kUpKey;
         default: return kDownKey;
     }
+}
+
+// The arrow of one notch of the wheel, or none when its direction is not served.
+std::optional<int> NotchCode(int turn, const MouseFlags& flags) {
+    if (turn >= kWheelNotch && On(flags.moveUp)) return kUp;
+    if (turn <= -kWheelNotch && On(flags.moveDown)) return kDown;
+    return std::nullopt;
+}
+
+// One notch a tick, pressed as a motion's first tick presses its arrow: all four released,
+// then the key down. It counts as the code last acted on, so a different code that follows
+// releases it.
+int SendNotch(int turn, const MouseFlags& flags, int previousDirection,
+              const ActionSink& carryOut) {
+    const std::optional<int> code = NotchCode(turn, flags);
+    if (!code) return previousDirection;
+    con(carryOut);
+    carryOut({Action::Kind::KeyDown, ArrowKey(*code)});
+    return *code;
+}
+
+int TakeNotch(int turn) {
+    if (turn >= kWheelNotch) return turn - kWheelNotch;
+    if (turn <= -kWheelNotch) return turn + kWheelNotch;
+    return turn;
 }
 
 // Clicks made while the layer did not act (before the start, or while another program was
@@ -103,6 +116,7 @@ MouseTranslator ActionTick(const MouseTranslator& translator, const MouseSetting
         // Leaving the front lets go of the arrows once; behind it, nothing is sent.
         if (translator.acting) con(carryOut);
         after.acting = false;
+        after.wheelTurn = 0;
         return after;
     }
     const int code = translator.directionCode;
@@ -115,12 +129,27 @@ MouseTranslator ActionTick(const MouseTranslator& translator, const MouseSetting
         after.previousDirection = code;
         if (code >= kLeft && code <= kDown) carryOut({Action::Kind::KeyDown, ArrowKey(code)});
     }
+    after.previousDirection =
+        SendNotch(translator.wheelTurn, settings.flags, after.previousDirection, carryOut);
+    after.wheelTurn = TakeNotch(translator.wheelTurn);
     if (translator.acting) {
         QueryButtons(settings.flags, buttonPressed, carryOut);
     } else {
         ForgetButtons(buttonPressed);
         after.acting = true;
     }
+    return after;
+}
+
+MouseTranslator NoteCursorAfterMove(const MouseTranslator& translator, CursorPosition actual) {
+    MouseTranslator after = translator;
+    after.lastPosition = actual;
+    return after;
+}
+
+MouseTranslator NoteWheel(const MouseTranslator& translator, int turn) {
+    MouseTranslator after = translator;
+    after.wheelTurn += turn;
     return after;
 }
 

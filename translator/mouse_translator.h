@@ -6,6 +6,8 @@
 #include <functional>
 #include <optional>
 
+#include "common/mouse_settings.h"
+
 namespace qm::translator {
 
 // What the last sample made of the motion since the one before it.
@@ -47,23 +49,6 @@ inline constexpr int kBoxLow = 8;
 inline constexpr int kBoxHigh = 192;
 inline constexpr CursorPosition kRecentrePoint{100, 100};
 
-// Which buttons and directions the translator serves, each 1 or 0.
-struct MouseFlags {
-    int enterOnLeft = 0;
-    int escapeOnRight = 0;
-    int moveUp = 0;
-    int moveDown = 0;
-    int moveLeft = 0;
-    int moveRight = 0;
-    bool operator==(const MouseFlags&) const = default;
-};
-
-struct MouseSettings {
-    MouseFlags flags;  // a flag counts as on only when it is 1
-    int power = 6;     // the dead zone in pixels
-    bool operator==(const MouseSettings&) const = default;
-};
-
 // The translator's whole state; a host starts it zeroed.
 struct MouseTranslator {
     CursorPosition lastPosition;
@@ -74,15 +59,21 @@ struct MouseTranslator {
     bool sampledBehind = false;
     // The last action tick acted on the game in front. Written only by ActionTick.
     bool acting = false;
+    // The wheel's turn not yet sent, in the system's units: a notch is kWheelNotch, away
+    // from the player counts up. Written by NoteWheel, taken a notch a tick by ActionTick.
+    int wheelTurn = 0;
     bool operator==(const MouseTranslator&) const = default;
 };
+
+// One notch of the mouse wheel, as the system counts a turn.
+inline constexpr int kWheelNotch = 120;
 
 // The game window as the host found it for one tick. The layer acts only while the game
 // is the foreground window: keys then reach the game and no other program, and the box
 // lies over the game, so the player's clicks land on it.
 struct GameWindow {
-    bool inFront = false;         // found by its caption, and the foreground window
-    CursorPosition clientOrigin;  // its client area's top-left corner on the screen
+    bool inFront = false;         // the foreground window is the game's, and not minimised
+    CursorPosition clientOrigin;  // its client area's top-left corner, in the game's pixels
 };
 
 struct SampleResult {
@@ -91,6 +82,13 @@ struct SampleResult {
 };
 SampleResult SampleTick(const MouseTranslator& translator, const MouseSettings& settings,
                         CursorPosition cursor, const GameWindow& game);
+
+// Where the cursor really stands after the host moved it: the move may not have taken (the
+// pointer over a window the system does not own), and the next motion counts from here.
+MouseTranslator NoteCursorAfterMove(const MouseTranslator& translator, CursorPosition actual);
+
+// A turn of the wheel while the game is in front, in the system's units.
+MouseTranslator NoteWheel(const MouseTranslator& translator, int turn);
 
 struct Action {
     enum class Kind {
@@ -113,7 +111,8 @@ using ActionSink = std::function<void(const Action&)>;
 // pressed-since-the-last-query state, so ActionTick asks as rarely as it may.
 using ButtonQuery = std::function<bool(int button)>;
 
-// Returns the translator as the tick leaves it.
+// Returns the translator as the tick leaves it. A notch of the wheel goes out as one press
+// of Up or Down after the tick's arrows, in a motion's key pattern, one notch a tick.
 MouseTranslator ActionTick(const MouseTranslator& translator, const MouseSettings& settings,
                            const GameWindow& game, const ButtonQuery& buttonPressed,
                            const ActionSink& carryOut);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_layer.h"
+#include "platform/file_steps/file_layer.h"
 
 namespace qm::wizard {
 

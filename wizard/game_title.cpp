@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/system_text.h"
+#include "platform/os/system_text.h"
 
 namespace qm::wizard {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "installer/launcher_removal.h"
 #include "installer/project_files.h"
-#include "platform/undo_journal.h"
+#include "platform/file_steps/undo_journal.h"
 
 namespace qm::wizard {
 

@@ -4,12 +4,12 @@
 // caption; after "/front " the program also asks on each action tick whether the game is
 // in front, and where its client area starts when it comes to the front and every half
 // second, as the Launcher must so as to send no key into another program.
-#include "platform/windows.h"
+#include "platform/os/windows.h"
 
 #include <string>
 #include <string_view>
 
-#include "platform/text_win32.h"
+#include "platform/os/text_win32.h"
 
 namespace {
 

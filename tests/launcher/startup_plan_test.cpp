@@ -60,8 +60,11 @@ const StartupPlan kEnd{.endAtOnce = true};
 INSTANTIATE_TEST_SUITE_P(
     Cases, PlanStartupTest,
     ::testing::Values(
-        PlanCase{"NothingEndsAtOnce", {}, kEnd},
-        PlanCase{"EmptyTitleEndsWhateverElseIsStored", {"1111116", "", &kLogo, 1}, kEnd},
+        // The game is known by the process started: a title that is empty or did not read
+        // changes nothing.
+        PlanCase{"AnEmptyBlockStartsTheGamePlainAtOnce", {}, {.startGameAtOnce = true}},
+        PlanCase{"AnEmptyTitleKeepsTheLogoAndTheLayer", {"1111116", "", &kLogo, 1},
+                 {.showLogo = true, .framedLogo = true, .translator = MouseSettings{kAllOn, 6}}},
         PlanCase{"TitleOnlyStartsTheGameAtOnce", {"", "Demo", nullptr, {}},
                  {.startGameAtOnce = true}},
         PlanCase{"MouseWithoutLogo", {"1111116", "Demo", nullptr, {}},
@@ -78,8 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
         PlanCase{"NoBlockBesideTheGameStartsItPlainAtOnce", {.blockRead = false},
                  {.startGameAtOnce = true}},
         PlanCase{"NoBlockAndNoGameEndsAtOnce", {.blockRead = false}, kEnd, false},
-        PlanCase{"ABlockWithoutATitleEndsEvenBesideTheGame", {"1111116", "", nullptr, {}},
-                 kEnd}),
+        PlanCase{"ABlockWithoutATitleStartsTheGameWithTheLayer", {"1111116", "", nullptr, {}},
+                 {.translator = MouseSettings{kAllOn, 6}, .startGameAtOnce = true}}),
     [](const auto& info) { return info.param.name; });
 
 // Only a block that reads counts as one; whatever else the file ends with is none.

@@ -1,8 +1,8 @@
-#include "platform/staged_files.h"
+#include "platform/file_steps/staged_files.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/undo_journal.h"
+#include "platform/file_steps/undo_journal.h"
 #include "tests/support/crashing_files.h"
 #include "tests/support/temp_folder.h"
 

@@ -84,8 +84,11 @@ INSTANTIATE_TEST_SUITE_P(
         SampleCase{"SmallMoveKeepsHeldArrow", kAllOn, 6, kCentre, kLeft, {103, 98}, kLeft, {103, 98}, kStay},
         SampleCase{"StillGivesFive", kAllOn, 6, kCentre, kLeft, {100, 100}, kStill, {100, 100}, kStay},
         SampleCase{"StillGivesFiveWithEveryFlagOff", kNoneOn, 6, kCentre, kDown, {100, 100}, kStill, {100, 100}, kStay},
-        SampleCase{"PowerZeroHorizontalKeepsCode", kAllOn, 0, kCentre, kDown, {90, 100}, kDown, {90, 100}, kStay},
-        SampleCase{"PowerZeroVerticalKeepsCode", kAllOn, 0, kCentre, kLeft, {100, 90}, kLeft, {100, 90}, kStay},
+        // Without a dead zone a straight move gives its arrow, as at every other power.
+        SampleCase{"PowerZeroStraightLeft", kAllOn, 0, kCentre, kDown, {99, 100}, kLeft, {99, 100}, kStay},
+        SampleCase{"PowerZeroStraightRight", kAllOn, 0, kCentre, kDown, {101, 100}, kRight, {101, 100}, kStay},
+        SampleCase{"PowerZeroStraightUp", kAllOn, 0, kCentre, kLeft, {100, 99}, kUp, {100, 99}, kStay},
+        SampleCase{"PowerZeroStraightDown", kAllOn, 0, kCentre, kLeft, {100, 101}, kDown, {100, 101}, kStay},
         SampleCase{"PowerZeroDiagonalGivesDown", kAllOn, 0, kCentre, 0, {90, 110}, kDown, {90, 110}, kStay},
         SampleCase{"PowerZeroDiagonalGivesUp", kAllOn, 0, kCentre, 0, {110, 90}, kUp, {110, 90}, kStay},
         SampleCase{"PowerZeroOnePixelLeftUp", kAllOn, 0, kCentre, 0, {99, 99}, kUp, {99, 99}, kStay},
@@ -112,6 +115,22 @@ TEST(SampleTickSequenceTest, NextSampleComparesAgainstTheRecentrePoint) {
     const SampleResult back = SampleTick(away.translator, settings, kCentre, kFullScreen);
     EXPECT_EQ(back.translator.directionCode, kStill);
     EXPECT_EQ(back.moveCursorTo, std::nullopt);
+}
+
+// The host moved the cursor back, but the move did not take (the pointer over a window the
+// system does not own): the next sample counts from where the cursor really stands, so the
+// game gets no arrow for a move the player never made.
+TEST(SampleTickSequenceTest, AReCentreThatDidNotTakeGivesNoMotion) {
+    const MouseSettings settings{kAllOn, 6};
+    const CursorPosition stuck{900, 700};
+    const SampleResult away = SampleTick({kCentre, kStill, kStill}, settings, stuck, kFullScreen);
+    ASSERT_EQ(away.moveCursorTo, kCentre);
+    const MouseTranslator noted = NoteCursorAfterMove(away.translator, stuck);
+    for (int sample = 0; sample < 3; ++sample) {
+        const SampleResult again = SampleTick(noted, settings, stuck, kFullScreen);
+        EXPECT_EQ(again.translator.directionCode, kStill);
+        EXPECT_EQ(again.moveCursorTo, kCentre) << "the layer stops trying to bring it back";
+    }
 }
 
 // ---- ActionTick -------------------------------------------------------------------
@@ -257,6 +276,68 @@ TEST(ActionTickButtonOrderTest, ArrowsComeBeforeTheButtonAndNoWindowAsksNothing)
     const MouseTranslator notActing{kCentre, kStill, kUp};
     EXPECT_TRUE(Act(notActing, {kAllOn, 6}, kBehind, buttons).actions.empty());
     EXPECT_TRUE(buttons.asked.empty());
+}
+
+// ---- The wheel -------------------------------------------------------------------
+
+struct WheelCase {
+    std::string name;
+    MouseFlags flags;
+    int code;       // the motion in force
+    int previous;   // the code last acted on
+    std::vector<int> turns;  // noted before the first tick
+    std::vector<Actions> ticks;
+};
+
+class WheelTest : public ::testing::TestWithParam<WheelCase> {};
+
+TEST_P(WheelTest, GivesOnePressANotchAfterTheTicksArrows) {
+    const WheelCase& c = GetParam();
+    RecordingButtons buttons;
+    MouseTranslator translator{kCentre, c.code, c.previous, false, true};
+    for (const int turn : c.turns) translator = NoteWheel(translator, turn);
+    for (std::size_t tick = 0; tick < c.ticks.size(); ++tick) {
+        SCOPED_TRACE(tick);
+        const TickResult result = Act(translator, {c.flags, 6}, kFullScreen, buttons);
+        EXPECT_EQ(result.actions, c.ticks[tick]);
+        translator = result.translator;
+    }
+}
+
+constexpr MouseFlags kNoVertical{1, 1, 0, 0, 1, 1};
+const Actions kUpNotch = Join({kReleaseAll, {Down(38)}});
+const Actions kDownNotch = Join({kReleaseAll, {Down(40)}});
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WheelTest,
+    ::testing::Values(
+        WheelCase{"AwayIsUp", kAllOn, kStill, kStill, {120}, {Join({kReleaseAll, kUpNotch}), kReleaseAll}},
+        WheelCase{"TowardsIsDown", kAllOn, kStill, kStill, {-120}, {Join({kReleaseAll, kDownNotch}), kReleaseAll}},
+        WheelCase{"TwoNotchesTwoTicks", kAllOn, kStill, kStill, {240},
+                  {Join({kReleaseAll, kUpNotch}), Join({kReleaseAll, kUpNotch}), kReleaseAll}},
+        // A fine wheel's small steps add up to a notch.
+        WheelCase{"SmallStepsAddUp", kAllOn, kStill, kStill, {40, 40},
+                  {kReleaseAll, kReleaseAll}},
+        WheelCase{"SmallStepsMakeANotch", kAllOn, kStill, kStill, {40, 40, 40},
+                  {Join({kReleaseAll, kUpNotch}), kReleaseAll}},
+        WheelCase{"UpOffGivesNothing", kNoVertical, kStill, kStill, {120}, {kReleaseAll, kReleaseAll}},
+        WheelCase{"NoneYetStillPresses", kAllOn, kNoDirection, kNoDirection, {-120}, {kDownNotch, kReleaseAll}},
+        // The notch counts as the code last acted on: the held down arrow that comes next is
+        // a change, so the notch's key is let go before it.
+        WheelCase{"AHeldDownAfterAnUpNotch", kAllOn, kDown, kDown, {120},
+                  {Join({{Down(40)}, kUpNotch}), Join({kReleaseAll, {Down(40)}}), {Down(40)}}},
+        WheelCase{"AMotionLeftThenANotch", kAllOn, kLeft, kLeft, {-120},
+                  {Join({kReleaseAll, {Down(37)}, kDownNotch}),
+                   Join({kReleaseAll, kReleaseAll, {Down(37)}})}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(WheelTest, BehindTheTurnIsForgotten) {
+    RecordingButtons buttons;
+    MouseTranslator translator = NoteWheel({kCentre, kStill, kStill, false, true}, 360);
+    EXPECT_EQ(Act(translator, {kAllOn, 6}, kBehind, buttons).actions, kReleaseAll);
+    translator = Act(translator, {kAllOn, 6}, kBehind, buttons).translator;
+    EXPECT_EQ(Act(translator, {kAllOn, 6}, kFullScreen, buttons).actions, kReleaseAll)
+        << "a turn made while another program was in front became a key";
 }
 
 // ---- The game window away from the screen's corner, and behind other programs ------
