@@ -1,6 +1,7 @@
 #include "installer/install_sequence.h"
 
 #include "installer/launcher_deployment.h"
+#include "installer/launcher_removal.h"
 #include "platform/file_steps/staged_files.h"
 #include "platform/file_steps/undo_journal.h"
 
@@ -33,20 +34,34 @@ void InstallSequence::Run(const InstallRequest& request) {
 }
 
 bool InstallSequence::Sequence(const InstallRequest& request) {
+    // A drive taken out after the folder was chosen: nothing can be done there, and the
+    // way back to step 1 stays open.
+    if (!IsFolder(request.projectFolder)) {
+        boxes_.Show("Der Projektordner " + request.projectFolder +
+                        " ist nicht mehr da. Bitte zu Schritt 1 zurückgehen und den "
+                        "Projektordner erneut wählen.",
+                    " Fehler", MessageIcon::Critical, MessageButtons::Ok);
+        return false;
+    }
     // The Launcher finds the game's window by its title, and without one it starts no
     // game at all: nothing is changed until the folder gives a title.
-    if (!request.gameTitle || request.gameTitle->empty()) {
+    if (request.launcher && (!request.gameTitle || request.gameTitle->empty())) {
         boxes_.Show(kNoTitleMessage, " Fehler", MessageIcon::Critical, MessageButtons::Ok);
         return false;
     }
     report_.Started();
     Bytes runtime;
+    Bytes unpatched;
+    // Neither mouse layer nor logo in an installed folder: the Launcher goes, as a removal
+    // takes it, and the runtime keeps only the menu bytes.
+    const bool takeLauncherOut = !request.launcher && request.mode == kPatchedProject;
     if (request.menus) {
         FileError failure;
         if (!files_.Read(request.runtimePath, runtime, &failure)) {
             ReportRuntimeError(failure);
             return false;
         }
+        if (takeLauncherOut) unpatched = runtime;
         // A runtime of another version would be installed without the behaviours asked
         // for. Only the bytes in memory have changed: the user may go back and tick
         // "Nessuna opzione Menù".
@@ -56,9 +71,9 @@ bool InstallSequence::Sequence(const InstallRequest& request) {
                         MessageButtons::Ok);
             return false;
         }
-        // With a Launcher to come the new bytes go to RPG.res as part of its steps;
-        // otherwise the runtime gets them where it stands.
-        if (!request.launcher &&
+        // With a Launcher to come or to go the new bytes go to RPG.res as part of its
+        // steps; otherwise the runtime gets them where it stands.
+        if (!request.launcher && !takeLauncherOut &&
             !ReplaceStaged(files_, request.runtimePath, runtime, &failure)) {
             ReportRuntimeError(failure);
             return false;
@@ -70,10 +85,40 @@ bool InstallSequence::Sequence(const InstallRequest& request) {
         report_.Status("");  // the progress it showed came to nothing
         return false;
     }
+    if (takeLauncherOut &&
+        !TakeOut(request, request.menus ? &runtime : nullptr, unpatched))
+        return false;
     pump_();
     report_.Succeeded();
-    report_.Status("Patching erfolgreich durchgeführt!");
+    report_.Status(takeLauncherOut ? "Klickwerk entfernt, Patching erfolgreich!"
+                                   : "Patching erfolgreich durchgeführt!");
     boxes_.Show("Fertig", "Q-K", MessageIcon::None, MessageButtons::Ok);
+    return true;
+}
+
+// RPG.res gets the new menu bytes while the Launcher still stands, then takes RPG_RT.exe's
+// place: the folder ends as a project as it ships, with those bytes.
+bool InstallSequence::TakeOut(const InstallRequest& request, const Bytes* patchedRuntime,
+                              const Bytes& unpatched) {
+    UndoJournal journal;
+    FileStepFailure failed;
+    const std::string runtime = ProjectFile(request.projectFolder, kMovedRuntimeName);
+    if (patchedRuntime) {
+        if (!ReplaceKeepingMark(files_, runtime, *patchedRuntime, &failed.error)) {
+            failed.file = ShownName(kMovedRuntimeName);
+            failed.action = "geschrieben";
+            ReportFileStepFailure(failed);
+            return false;
+        }
+        journal.Add(ShownName(kMovedRuntimeName), [this, runtime, &unpatched] {
+            return ReplaceKeepingMark(files_, runtime, unpatched, nullptr);
+        });
+    }
+    if (!TakeLauncherOut(files_, request.projectFolder, journal, failed)) {
+        ReportFileStepFailure(failed);
+        return false;
+    }
+    journal.Commit();
     return true;
 }
 
@@ -98,12 +143,17 @@ bool InstallSequence::rename(const InstallRequest& request, const LauncherSettin
     FileStepFailure failed;
     if (!PutLauncherInPlace(files_, folder, request.mode == kPatchedProject, patchedRuntime,
                             journal, failed)) {
-        boxes_.Show("Die Datei " + failed.file + " konnte nicht " + failed.action + " werden. " +
-                        RollBackNote(failed.notPutBack) + "\r\n" + failed.error.description,
-                    " Fehler", MessageIcon::Critical, MessageButtons::Ok);
+        ReportFileStepFailure(failed);
         return false;
     }
+    journal.Commit();
     return true;
+}
+
+void InstallSequence::ReportFileStepFailure(const FileStepFailure& failed) {
+    boxes_.Show("Die Datei " + failed.file + " konnte nicht " + failed.action + " werden. " +
+                    RollBackNote(failed.notPutBack) + "\r\n" + failed.error.description,
+                " Fehler", MessageIcon::Critical, MessageButtons::Ok);
 }
 
 void InstallSequence::ReportRuntimeError(const FileError& failure) {

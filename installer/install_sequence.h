@@ -67,7 +67,10 @@ private:
     bool Sequence(const InstallRequest& request);
     bool rename(const InstallRequest& request, const LauncherSettings& launcher,
                 const Bytes* patchedRuntime);
+    bool TakeOut(const InstallRequest& request, const Bytes* patchedRuntime,
+                 const Bytes& unpatched);
     void ReportRuntimeError(const FileError& failure);
+    void ReportFileStepFailure(const FileStepFailure& failed);
     void ReportCompilationError(const FileError& failure);
 
     InstallReport& report_;

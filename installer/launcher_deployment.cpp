@@ -33,15 +33,21 @@ bool GiveSecondNames(FileLayer& files, const ProjectNames& names, const Bytes* p
     if (!placed)
         return patchedRuntime ? Fail(failure, kMovedRuntimeName, "geschrieben", journal)
                               : Fail(failure, kRuntimeName, "verschoben", journal);
-    journal.Add(ShownName(kMovedRuntimeName),
-                [&files, path = names.movedRuntime] { return files.Remove(path, nullptr); });
+    journal.Add(ShownName(kMovedRuntimeName), [&files, names] {
+        return RemoveName(files, names.movedRuntime, names.runtime, nullptr);
+    });
+    // The runtime with its new bytes is still the user's file: a removal gives it back
+    // with the mark it had.
+    if (patchedRuntime && files.IsReadOnly(names.runtime))
+        files.Mark(names.movedRuntime, true, nullptr);
     if (!files.IsFile(names.ini)) return true;  // a missing ini only skips its own step
     const bool iniNameTaken = files.IsFile(names.movedIni);
     if (!AddName(files, names.ini, names.movedIni, &failure.error))
         return Fail(failure, kGameIniName, "verschoben", journal);
     if (!iniNameTaken)
-        journal.Add(ShownName(kMovedIniName),
-                    [&files, path = names.movedIni] { return files.Remove(path, nullptr); });
+        journal.Add(ShownName(kMovedIniName), [&files, names] {
+            return RemoveName(files, names.movedIni, names.ini, nullptr);
+        });
     return true;
 }
 
@@ -53,14 +59,14 @@ bool ReplaceLauncher(FileLayer& files, const ProjectNames& names, const Bytes* p
     Bytes oldLauncher;
     if (!files.Read(names.runtime, oldLauncher, &failure.error))
         return Fail(failure, kRuntimeName, "gelesen", journal);
-    if (!files.MoveOver(names.readyLauncher, names.runtime, &failure.error))
+    if (!MoveOverName(files, names.readyLauncher, names.runtime, "", &failure.error))
         return Fail(failure, MovedFrom(files, names.readyLauncher), "verschoben", journal);
     journal.Add(ShownName(kRuntimeName),
                 [&files, path = names.runtime, old = std::move(oldLauncher)] {
                     return ReplaceStaged(files, path, old, nullptr);
                 });
     if (patchedRuntime &&
-        !ReplaceStaged(files, names.movedRuntime, *patchedRuntime, &failure.error))
+        !ReplaceKeepingMark(files, names.movedRuntime, *patchedRuntime, &failure.error))
         return Fail(failure, kMovedRuntimeName, "geschrieben", journal);
     return true;
 }
@@ -81,11 +87,14 @@ bool PutLauncherInPlace(FileLayer& files, const std::string& folder, bool overLa
     }
     if (overLauncher) return ReplaceLauncher(files, names, patchedRuntime, journal, failure);
     if (!GiveSecondNames(files, names, patchedRuntime, journal, failure)) return false;
-    if (!files.MoveOver(names.readyLauncher, names.runtime, &failure.error))
+    // RPG_RT.exe now holds a runtime that RPG.res holds too: a name of ours, whatever its
+    // mark, which RPG.res keeps.
+    if (!MoveOverName(files, names.readyLauncher, names.runtime, names.movedRuntime,
+                      &failure.error))
         return Fail(failure, MovedFrom(files, names.readyLauncher), "verschoben", journal);
     // The Launcher starts the runtime with RPG.ini; should this fail, the ini has one name
     // too many, which the next choice of the folder drops.
-    if (files.IsFile(names.movedIni)) files.Remove(names.ini, nullptr);
+    if (files.IsFile(names.movedIni)) RemoveName(files, names.ini, names.movedIni, nullptr);
     return true;
 }
 

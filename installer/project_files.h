@@ -20,10 +20,11 @@ inline constexpr const char* kGameIniName = "\\RPG_RT.ini";
 inline constexpr const char* kMovedRuntimeName = "\\RPG.res";   // the runtime once installed
 inline constexpr const char* kMovedIniName = "\\RPG.ini";
 // A new Launcher, written whole with its settings block, waiting to take RPG_RT.exe's place.
-inline constexpr const char* kReadyLauncherName = "\\RPG_RT.quillmark-new";
+// No longer than the game's own names, so that it fits wherever they fit.
+inline constexpr const char* kReadyLauncherName = "\\RPG_RT.new";
 
-// Every name a run of ours gives a file in the project folder; each may also stand with
-// kPartSuffix while it is written.
+// Every name a run of ours gives a file in the project folder; each may also stand under
+// its PartName while it is written.
 inline constexpr const char* kProjectFileNames[] = {kRuntimeName, kGameIniName, kMovedRuntimeName,
                                                     kMovedIniName, kReadyLauncherName};
 
@@ -32,12 +33,11 @@ inline constexpr const char* kProjectFileNames[] = {kRuntimeName, kGameIniName, 
 inline constexpr std::size_t kLongestWindowsName = 259;
 
 // Whether every name a run gives a file in `folder` stays within kLongestWindowsName, in
-// the UTF-16 characters that Windows counts.
+// the UTF-16 characters that Windows counts: the same limit as the game's own names.
 inline bool ProjectNamesFit(const std::string& folder) {
     std::size_t longest = 0;
     for (const char* name : kProjectFileNames)
-        longest = std::max(longest, std::char_traits<char>::length(name));
-    longest += std::char_traits<char>::length(kPartSuffix);
+        longest = std::max({longest, std::char_traits<char>::length(name), PartName(name).size()});
     std::size_t characters = 0;
     for (const char byte : folder) {
         const auto unit = static_cast<unsigned char>(byte);

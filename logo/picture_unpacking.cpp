@@ -120,7 +120,9 @@ std::optional<Picture> UnpackPicture(std::span<const std::uint8_t> packedForm) {
     const auto height = reader.Read<std::uint32_t>();
     const auto formByte = reader.Read<std::uint8_t>();
     constexpr auto kLargest = static_cast<std::uint32_t>(kMaxPictureSide);
-    if (!reader.ok() || width > kLargest || height > kLargest || formByte > packed::kLastForm)
+    // A picture without pixels is no logo: no packer of ours writes one.
+    if (!reader.ok() || width == 0 || height == 0 || width > kLargest || height > kLargest ||
+        formByte > packed::kLastForm)
         return std::nullopt;
     const auto form = static_cast<Form>(formByte);
     std::span<const std::uint8_t> palette;
@@ -131,11 +133,6 @@ std::optional<Picture> UnpackPicture(std::span<const std::uint8_t> packedForm) {
     Picture picture{static_cast<int>(width), static_cast<int>(height), {}};
     const int bits = packed::BitsPerPixel(form, static_cast<int>(palette.size() / 4));
     const std::size_t rowBytes = packed::RowBytes(picture.width, bits);
-    const std::size_t expected = (rowBytes + 1) * height;  // at most 4096 * 16385 bytes
-    if (expected == 0) {
-        if (!deflated.empty()) return std::nullopt;
-        return picture;
-    }
     // Two lines, each a filter byte and a row: the one being restored and the one above.
     Bytes lines(2 * (rowBytes + 1), 0);
     std::uint8_t* line = lines.data();

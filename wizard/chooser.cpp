@@ -78,7 +78,10 @@ void Chooser::ClickOk() {
         Refuse("Der Ordnerpfad ist zu lang: von dort lässt sich das Spiel nicht starten.");
         return;
     }
-    RecoverProjectFolder(files_, candidate);
+    const std::vector<std::string> recovered = RecoverProjectFolder(files_, candidate);
+    if (!recovered.empty())
+        boxes_.Show(RecoveryMessage(recovered), "Q-K", MessageIcon::Information,
+                    MessageButtons::Ok);
     if (!FileExists(ProjectFile(candidate, kRuntimeName))) {
         Refuse("RPG_RT.exe wurde nicht gefunden");
     } else if (FileExists(ProjectFile(candidate, kMovedRuntimeName))) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/file_steps/file_layer.h"
 
@@ -12,6 +13,10 @@ namespace qm::wizard {
 
 // Changes only what a cut-off run of ours can leave; a whole folder stays as it is.
 // Steps that fail are left for the next time: every state on the way is one of those.
-void RecoverProjectFolder(FileLayer& files, const std::string& folder);
+// Returns what it did, one line per file as the user is told it; empty when nothing.
+std::vector<std::string> RecoverProjectFolder(FileLayer& files, const std::string& folder);
+
+// The one box that tells the user what the recovery did, and why.
+std::string RecoveryMessage(const std::vector<std::string>& done);
 
 }  // namespace qm::wizard

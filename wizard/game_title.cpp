@@ -4,10 +4,12 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/os/system_text.h"
+
 namespace qm::wizard {
 namespace {
 
-constexpr std::string_view kPlainLayout = "[RPG_RT]\r\nGameTitle=";
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view kSection = "RPG_RT";
 constexpr std::string_view kKey = "GameTitle";
 constexpr std::string_view kBlanks = " \t\v\f\r\n";
@@ -50,30 +52,24 @@ std::optional<std::string> RuntimeCaption(std::string_view ini) {
         }
         const std::size_t equals = line.find('=');
         if (!inSection || equals == std::string_view::npos) continue;
-        if (SameLetters(Trimmed(line.substr(0, equals)), kKey))
-            return std::string(Unquoted(Trimmed(line.substr(equals + 1))));
+        if (SameLetters(Trimmed(line.substr(0, equals)), kKey)) {
+            const std::string_view value = Unquoted(Trimmed(line.substr(equals + 1)));
+            return std::string(value.substr(0, value.find('\0')));  // a C string ends there
+        }
     }
     return std::nullopt;
-}
-
-bool PositionalTitle(std::string_view ini, std::string& title) {
-    if (ini.size() <= kPlainLayout.size()) return false;
-    const std::string_view rest = ini.substr(kPlainLayout.size());
-    title = std::string(rest.substr(0, rest.find("\r\n")));
-    return true;
 }
 
 }  // namespace
 
 bool ExtractGameTitle(const std::string& iniContent, std::string& title) {
-    const std::string_view ini = iniContent;
-    if (ini.substr(0, kPlainLayout.size()) != kPlainLayout) {
-        if (std::optional<std::string> caption = RuntimeCaption(ini)) {
-            title = *caption;
-            return true;
-        }
-    }
-    return PositionalTitle(ini, title);
+    std::string_view ini = iniContent;
+    const bool utf8 = ini.substr(0, kUtf8Mark.size()) == kUtf8Mark;
+    if (utf8) ini.remove_prefix(kUtf8Mark.size());
+    std::optional<std::string> caption = RuntimeCaption(ini);
+    if (!caption) return false;
+    title = utf8 ? SystemCodePageFromUtf8(*caption) : *caption;
+    return true;
 }
 
 }  // namespace qm::wizard

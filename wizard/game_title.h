@@ -5,11 +5,12 @@
 
 namespace qm::wizard {
 
-// An ini that begins exactly "[RPG_RT]" CR LF "GameTitle=" holds the title from its 21st
-// byte up to the first CR LF. Any other ini is read as the runtime reads its caption: the
-// GameTitle key of the [RPG_RT] section, letter case ignored; without that key, again from
-// the 21st byte. Fewer than 21 bytes and no key leave nothing to read. The bytes are
-// kept as they stand (the runtime shows them in the system's code page).
+// The title as the runtime reads its caption, with the profile functions: the GameTitle
+// key of the first [RPG_RT] section, letter case ignored, blanks around it and one pair
+// of quotes taken off. The bytes are kept as they stand (the runtime shows them in the
+// system's code page); after a UTF-8 byte-order mark the file is UTF-8, and the title
+// comes in the system's code page as the profile functions give it. Without the key
+// there is no title.
 bool ExtractGameTitle(const std::string& iniContent, std::string& title);
 
 }  // namespace qm::wizard

@@ -74,6 +74,9 @@ public:
     bool Read(const std::string& path, Bytes& content, FileError* error) override {
         return Timed("read", &FileLayer::Read, path, content, error);
     }
+    bool IsReadOnly(const std::string& path) override {
+        return Timed("look", &FileLayer::IsReadOnly, path);
+    }
     bool Create(const std::string& path, const Bytes& content, FileError* error) override {
         return Timed("write and flush", &FileLayer::Create, path, content, error);
     }
@@ -88,6 +91,9 @@ public:
     }
     bool Remove(const std::string& path, FileError* error) override {
         return Timed("remove", &FileLayer::Remove, path, error);
+    }
+    bool Mark(const std::string& path, bool readOnly, FileError* error) override {
+        return Timed("mark", &FileLayer::Mark, path, readOnly, error);
     }
 
     // Seconds and calls by kind of step.

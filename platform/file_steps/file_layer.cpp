@@ -10,6 +10,7 @@ public:
     bool Read(const std::string& path, Bytes& content, FileError* error) override {
         return ReadWholeFile(path, content, error);
     }
+    bool IsReadOnly(const std::string& path) override { return qm::IsReadOnly(path); }
     bool Create(const std::string& path, const Bytes& content, FileError* error) override {
         return CreateNewFile(path, content, error);
     }
@@ -24,6 +25,9 @@ public:
     }
     bool Remove(const std::string& path, FileError* error) override {
         return RemoveFile(path, error);
+    }
+    bool Mark(const std::string& path, bool readOnly, FileError* error) override {
+        return SetReadOnly(path, readOnly, error);
     }
 };
 

@@ -16,6 +16,7 @@ public:
     virtual bool IsFile(const std::string& path) = 0;
     virtual bool IsHeldOpen(const std::string& path) = 0;
     virtual bool Read(const std::string& path, Bytes& content, FileError* error) = 0;
+    virtual bool IsReadOnly(const std::string& path) = 0;
 
     // Each call below is one step that changes the folder.
     // A new file, written whole and flushed; `path` must not exist.
@@ -26,6 +27,8 @@ public:
     virtual bool MoveOver(const std::string& from, const std::string& to, FileError* error) = 0;
     virtual bool Link(const std::string& from, const std::string& to, FileError* error) = 0;
     virtual bool Remove(const std::string& path, FileError* error) = 0;
+    // Sets or clears the read-only mark of the file, and so of all its names.
+    virtual bool Mark(const std::string& path, bool readOnly, FileError* error) = 0;
 };
 
 FileLayer& RealFiles();

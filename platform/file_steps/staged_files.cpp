@@ -1,37 +1,85 @@
 #include "platform/file_steps/staged_files.h"
 
+#include <functional>
+
 namespace qm {
 namespace {
 
 using Place = bool (FileLayer::*)(const std::string&, const std::string&, FileError*);
 
-bool Stage(FileLayer& files, const std::string& target, const Bytes& content, Place place,
-           FileError* error) {
+// Runs `step` with the read-only mark of `marked` taken off; a failed step gets the mark
+// back, a done one puts it back on `keeper`, which a second name shares. A mark that will
+// not come back is no reason to call a done step failed: the bytes are what counts.
+bool Unmarked(FileLayer& files, const std::string& marked, const std::string& keeper,
+              const std::function<bool()>& step, FileError* error) {
+    const bool readOnly = files.IsReadOnly(marked);
+    const bool keeperReadOnly = !keeper.empty() && files.IsReadOnly(keeper);
+    if (readOnly && !files.Mark(marked, false, error)) return false;
+    if (!step()) {
+        if (readOnly) files.Mark(marked, true, nullptr);
+        return false;
+    }
+    if (keeperReadOnly) files.Mark(keeper, true, nullptr);
+    return true;
+}
+
+bool Stage(FileLayer& files, const std::string& target, const Bytes& content,
+           const std::function<bool(const std::string& part)>& place, FileError* error) {
     const std::string part = PartName(target);
-    if (files.IsFile(part) && !files.Remove(part, error)) return false;  // an earlier run's
+    if (files.IsFile(part) && !RemoveName(files, part, "", error)) return false;  // an earlier run's
     if (!files.Create(part, content, error)) {
         files.Remove(part, nullptr);
         return false;
     }
-    if (!(files.*place)(part, target, error)) {
+    if (!place(part)) {
         files.Remove(part, nullptr);
         return false;
     }
     return true;
 }
 
+bool StageAndPlace(FileLayer& files, const std::string& target, const Bytes& content,
+                   Place placeStep, FileError* error) {
+    return Stage(files, target, content,
+                 [&](const std::string& part) { return (files.*placeStep)(part, target, error); },
+                 error);
+}
+
 }  // namespace
 
-std::string PartName(const std::string& target) { return target + kPartSuffix; }
+std::string PartName(const std::string& target) {
+    const std::size_t nameStart = target.find_last_of("\\/") + 1;  // npos + 1 is 0
+    const std::size_t dot = target.rfind('.');
+    if (dot == std::string::npos || dot < nameStart) return target + ".qm";
+    const std::string firstLetter = target.substr(dot + 1, 1);
+    return target.substr(0, dot) + ".qm" + firstLetter;
+}
 
 bool WriteStaged(FileLayer& files, const std::string& target, const Bytes& content,
                  FileError* error) {
-    return Stage(files, target, content, &FileLayer::Move, error);
+    return StageAndPlace(files, target, content, &FileLayer::Move, error);
 }
 
 bool ReplaceStaged(FileLayer& files, const std::string& target, const Bytes& content,
                    FileError* error) {
-    return Stage(files, target, content, &FileLayer::MoveOver, error);
+    return StageAndPlace(files, target, content, &FileLayer::MoveOver, error);
+}
+
+bool ReplaceKeepingMark(FileLayer& files, const std::string& target, const Bytes& content,
+                        FileError* error) {
+    return Stage(files, target, content,
+                 [&](const std::string& part) { return MoveOverName(files, part, target, target, error); },
+                 error);
+}
+
+bool RemoveName(FileLayer& files, const std::string& path, const std::string& keeper,
+                FileError* error) {
+    return Unmarked(files, path, keeper, [&] { return files.Remove(path, error); }, error);
+}
+
+bool MoveOverName(FileLayer& files, const std::string& from, const std::string& to,
+                  const std::string& keeper, FileError* error) {
+    return Unmarked(files, to, keeper, [&] { return files.MoveOver(from, to, error); }, error);
 }
 
 bool AddName(FileLayer& files, const std::string& from, const std::string& to,
@@ -41,9 +89,19 @@ bool AddName(FileLayer& files, const std::string& from, const std::string& to,
         if (error) *error = {0, "Eine andere Datei trägt diesen Namen schon."};
         return false;
     }
-    if (files.Link(from, to, nullptr)) return true;
+    FileError linkError;
+    if (files.Link(from, to, &linkError)) return true;
+    if (!LinksUnsupported(linkError)) {
+        if (error) *error = linkError;
+        return false;
+    }
     Bytes content;
-    return files.Read(from, content, error) && WriteStaged(files, to, content, error);
+    if (!files.Read(from, content, error) || !WriteStaged(files, to, content, error))
+        return false;
+    // A second name shares the file's mark; a copy must carry it itself (as above, a mark
+    // that fails leaves the step done).
+    if (files.IsReadOnly(from)) files.Mark(to, true, nullptr);
+    return true;
 }
 
 bool SameBytes(FileLayer& files, const std::string& a, const std::string& b) {

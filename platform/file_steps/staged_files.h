@@ -1,6 +1,6 @@
 // Writing files so that a name never holds half of one: the bytes go to a part file named
-// after the target ("<target>.quillmark-part"), which takes the target's name only once
-// written whole. A part file left by an interrupted run is ours and can always go.
+// after the target, which takes the target's name only once written whole. A part file
+// left by an interrupted run is ours and can always go.
 #pragma once
 
 #include <string>
@@ -9,19 +9,33 @@
 
 namespace qm {
 
-inline constexpr const char* kPartSuffix = ".quillmark-part";
-
+// The part file of a target: its extension becomes "qm" and the extension's first letter
+// ("RPG_RT.exe" gives "RPG_RT.qme"), so a part name is never longer than a project file's
+// own name and fits wherever the game's files fit.
 std::string PartName(const std::string& target);
 
 // A new file `target`, which must not exist.
 bool WriteStaged(FileLayer& files, const std::string& target, const Bytes& content,
                  FileError* error);
-// `target` gets the new content in one step.
+// `target` gets the new content in one step. A read-only target refuses it.
 bool ReplaceStaged(FileLayer& files, const std::string& target, const Bytes& content,
                    FileError* error);
+// As ReplaceStaged, for a name of ours (RPG.res): a read-only mark goes for the step and
+// comes back on the new content.
+bool ReplaceKeepingMark(FileLayer& files, const std::string& target, const Bytes& content,
+                        FileError* error);
 
-// Gives the file `from` the second name `to`: a hard link, or a staged copy where the file
-// system has no links. A `to` that already holds the same bytes counts as done.
+// Steps on a name of ours that may be read-only, being a second name of a read-only file
+// of the user's: the mark goes for the step only. `keeper` is the name that stays (the
+// file's other name), which gets its mark back; empty when there is none.
+bool RemoveName(FileLayer& files, const std::string& path, const std::string& keeper,
+                FileError* error);
+bool MoveOverName(FileLayer& files, const std::string& from, const std::string& to,
+                  const std::string& keeper, FileError* error);
+
+// Gives the file `from` the second name `to`: a hard link, or a staged copy with the same
+// read-only mark where the file system has no links. A `to` that already holds the same
+// bytes counts as done.
 bool AddName(FileLayer& files, const std::string& from, const std::string& to,
              FileError* error);
 

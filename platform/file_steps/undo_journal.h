@@ -22,8 +22,15 @@ struct FileStepFailure {
     std::vector<std::string> notPutBack;
 };
 
+// A transaction of file steps: unless committed, it is taken back when it goes out of
+// scope, so no way out of a sequence keeps half of its steps.
 class UndoJournal {
 public:
+    UndoJournal() = default;
+    UndoJournal(const UndoJournal&) = delete;
+    UndoJournal& operator=(const UndoJournal&) = delete;
+    ~UndoJournal() { RollBack(); }
+
     // `name` is the file that the undo puts back, as the user knows it; empty for a file of
     // our own making, which the next run clears and the user need not hear of.
     void Add(std::string name, std::function<bool()> undo) {
@@ -42,6 +49,9 @@ public:
         steps_.clear();
         return notPutBack;
     }
+
+    // The steps stand: nothing is taken back any more.
+    void Commit() { steps_.clear(); }
 
 private:
     struct Step {

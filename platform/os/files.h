@@ -26,6 +26,9 @@ bool FileExists(const std::string& path);
 // True for an existing ordinary file, whatever its marks: the files that file steps move.
 bool IsFile(const std::string& path);
 
+// True for an existing folder, whatever its marks.
+bool IsFolder(const std::string& path);
+
 // True when another program holds the file open so that it can be neither moved nor
 // deleted (only Windows knows such locks).
 bool IsHeldOpen(const std::string& path);
@@ -48,6 +51,14 @@ bool MoveOver(const std::string& from, const std::string& to, FileError* error =
 // systems without hard links.
 bool LinkFile(const std::string& from, const std::string& to, FileError* error = nullptr);
 
+// Whether a failed LinkFile failed only because the file system has no hard links.
+bool LinksUnsupported(const FileError& error);
+
 bool RemoveFile(const std::string& path, FileError* error = nullptr);
+
+// The read-only mark, which Windows keeps per file (all its names alike) and which keeps
+// the file from being deleted or replaced. POSIX keeps it as the missing write permission.
+bool IsReadOnly(const std::string& path);
+bool SetReadOnly(const std::string& path, bool readOnly, FileError* error = nullptr);
 
 }  // namespace qm

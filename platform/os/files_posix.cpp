@@ -56,6 +56,10 @@ bool WriteAll(int fd, const Bytes& content) {
             if (errno == EINTR) continue;
             return false;
         }
+        if (n == 0) {  // a write that makes no headway would be tried for ever
+            errno = EIO;
+            return false;
+        }
         done += static_cast<std::size_t>(n);
     }
     return true;
@@ -98,6 +102,11 @@ bool FileExists(const std::string& path) {
 
 bool IsFile(const std::string& path) { return FileExists(path); }
 
+bool IsFolder(const std::string& path) {
+    struct stat info {};
+    return StatOf(path, info) && S_ISDIR(info.st_mode);
+}
+
 bool IsHeldOpen(const std::string&) { return false; }
 
 bool ReadWholeFile(const std::string& path, Bytes& content, FileError* error) {
@@ -134,7 +143,20 @@ bool RenameFile(const std::string& from, const std::string& to, FileError* error
     return true;
 }
 
+namespace {
+
+// Windows refuses to delete or replace a read-only file; so does this, so that the core's
+// steps meet the same refusals here as there.
+bool RefuseReadOnly(const std::string& path, FileError* error) {
+    if (!IsReadOnly(path)) return false;
+    errno = EACCES;
+    return !Fail(error);
+}
+
+}  // namespace
+
 bool MoveOver(const std::string& from, const std::string& to, FileError* error) {
+    if (RefuseReadOnly(to, error)) return false;
     if (::rename(Native(from).c_str(), Native(to).c_str()) != 0) return Fail(error);
     return true;
 }
@@ -144,12 +166,33 @@ bool LinkFile(const std::string& from, const std::string& to, FileError* error) 
     return true;
 }
 
+bool LinksUnsupported(const FileError& error) {
+    // vfat answers EPERM; others have no links at all, or none across devices.
+    return error.code == EPERM || error.code == EOPNOTSUPP || error.code == EXDEV;
+}
+
+bool IsReadOnly(const std::string& path) {
+    struct stat info {};
+    return StatOf(path, info) && S_ISREG(info.st_mode) && !(info.st_mode & S_IWUSR);
+}
+
+bool SetReadOnly(const std::string& path, bool readOnly, FileError* error) {
+    struct stat info {};
+    if (!StatOf(path, info)) return Fail(error);
+    const mode_t writable = S_IWUSR | S_IWGRP | S_IWOTH;
+    // Writable again for its owner, as a new file of ours would be.
+    const mode_t mode = readOnly ? (info.st_mode & 07777 & ~writable) : ((info.st_mode & 07777) | S_IWUSR);
+    if (::chmod(Native(path).c_str(), mode) != 0) return Fail(error);
+    return true;
+}
+
 bool RemoveFile(const std::string& path, FileError* error) {
     struct stat info {};
     if (StatOf(path, info) && S_ISDIR(info.st_mode)) {
         errno = EISDIR;
         return Fail(error);
     }
+    if (RefuseReadOnly(path, error)) return false;
     if (::unlink(Native(path).c_str()) != 0) return Fail(error);
     return true;
 }

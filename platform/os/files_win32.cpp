@@ -26,6 +26,10 @@ bool WriteAll(HANDLE file, const Bytes& content) {
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(content.size() - done, 1u << 24));
         DWORD written = 0;
         if (!WriteFile(file, content.data() + done, chunk, &written, nullptr)) return false;
+        if (written == 0) {  // a write that makes no headway would be tried for ever
+            SetLastError(ERROR_WRITE_FAULT);
+            return false;
+        }
         done += written;
     }
     return true;
@@ -75,6 +79,11 @@ bool FileExists(const std::string& path) {
 bool IsFile(const std::string& path) {
     const DWORD attributes = AttributesOf(path);
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool IsFolder(const std::string& path) {
+    const DWORD attributes = AttributesOf(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 bool IsHeldOpen(const std::string& path) {
@@ -134,8 +143,35 @@ bool LinkFile(const std::string& from, const std::string& to, FileError* error) 
     return true;
 }
 
+bool LinksUnsupported(const FileError& error) {
+    switch (error.code) {
+        case ERROR_INVALID_FUNCTION:  // FAT and network drives without links
+        case ERROR_NOT_SUPPORTED:
+        case ERROR_NOT_SAME_DEVICE:
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool RemoveFile(const std::string& path, FileError* error) {
     if (!DeleteFileW(Widen(path).c_str())) return Fail(error);
+    return true;
+}
+
+bool IsReadOnly(const std::string& path) {
+    const DWORD attributes = AttributesOf(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+}
+
+bool SetReadOnly(const std::string& path, bool readOnly, FileError* error) {
+    const DWORD attributes = AttributesOf(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES) return Fail(error);
+    const DWORD marked = readOnly ? attributes | FILE_ATTRIBUTE_READONLY
+                                  : attributes & ~FILE_ATTRIBUTE_READONLY;
+    if (marked == attributes) return true;
+    if (!SetFileAttributesW(Widen(path).c_str(), marked == 0 ? FILE_ATTRIBUTE_NORMAL : marked))
+        return Fail(error);
     return true;
 }
 

@@ -10,4 +10,8 @@ namespace qm {
 // without a subject the inserts go, and the blanks around them with them.
 std::string FillInserts(const std::string& text, const std::string& subject);
 
+// UTF-8 text in the system's 8-bit code page, as Windows' ...A functions give it; a
+// character the code page lacks becomes "?". Without Windows the code page is Latin-1.
+std::string SystemCodePageFromUtf8(const std::string& utf8);
+
 }  // namespace qm

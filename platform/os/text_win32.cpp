@@ -21,14 +21,24 @@ std::wstring Widen(const std::string& utf8) { return ToWide(utf8, CP_UTF8); }
 
 std::wstring WidenAnsi(const std::string& bytes) { return ToWide(bytes, CP_ACP); }
 
-std::string Narrow(const std::wstring& wide) {
+namespace {
+
+std::string ToBytes(const std::wstring& wide, UINT codePage) {
     if (wide.empty()) return {};
     const int size = static_cast<int>(wide.size());
     const int length =
-        WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, utf8.data(), length, nullptr, nullptr);
-    return utf8;
+        WideCharToMultiByte(codePage, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(codePage, 0, wide.data(), size, bytes.data(), length, nullptr, nullptr);
+    return bytes;
+}
+
+}  // namespace
+
+std::string Narrow(const std::wstring& wide) { return ToBytes(wide, CP_UTF8); }
+
+std::string SystemCodePageFromUtf8(const std::string& utf8) {
+    return ToBytes(Widen(utf8), CP_ACP);
 }
 
 std::string DescribeError(unsigned long code, const std::string& subject) {

@@ -110,6 +110,8 @@ protected:
         logos_.Write("logo.bmp", logo);
     }
     void TearDown() override {
+        for (const char* name : {"RPG_RT.exe", "RPG_RT.ini", "RPG.res", "RPG.ini"})
+            SetReadOnly(In(name), false);
         std::error_code ignored;
         std::filesystem::remove_all(Project(), ignored);
     }
@@ -200,6 +202,30 @@ protected:
         EXPECT_FALSE(IsWindowEnabled(wizard.Get(Control::Label23)));
     }
 
+    // Steps 1 to 6 without a logo, the mouse layer on or off, then the install.
+    void InstallWithoutLogo(bool removalOffered, bool mouse, const wchar_t* status) {
+        Wizard wizard;
+        wizard.ChooseDefaultFolder();
+        if (removalOffered) {
+            HWND offer = WaitForMessageBox(L"Q-K");
+            ASSERT_TRUE(offer) << VisibleWindows();
+            ASSERT_TRUE(Answer(offer, IDNO));
+        }
+        wizard.Forward();
+        if (!mouse) {
+            wizard.Press(Control::Check8);
+            ASSERT_TRUE(Soon([&] { return wizard.Ticked(Control::Check8); }));
+        }
+        wizard.Forward(mouse ? 4 : 3);  // step 3 is skipped without the mouse
+        ASSERT_TRUE(Soon([&] { return IsWindowVisible(wizard.Get(Control::Label23)) != FALSE; }));
+        wizard.Press(Control::Label23);
+        HWND done = WaitForMessageBox(L"Q-K");
+        ASSERT_TRUE(done) << VisibleWindows();
+        EXPECT_EQ(MessageBoxText(done), L"Fertig");
+        ASSERT_TRUE(Answer(done, IDOK));
+        EXPECT_EQ(TextOf(wizard.Get(Control::Status)), status);
+    }
+
     TempFolder logos_;
 };
 
@@ -256,6 +282,86 @@ TEST_F(InstallEndToEndTest, InstallPlayReinstallAndRemoveLeaveTheFolderAsItWas) 
         EXPECT_FALSE(IsWindowEnabled(wizard.Get(Control::forw)));
     }
     EXPECT_EQ(Snapshot(), original) << "the folder is not back as it was";
+}
+
+// A game copied from a CD keeps its read-only marks: the install, a game played through
+// the Launcher, switching the layer off again and a removal all go through, and the game's
+// files come back byte for byte with their marks.
+TEST_F(InstallEndToEndTest, AReadOnlyGameIsInstalledPlayedSwitchedOffAndRemovedWithItsMarks) {
+    for (const char* name : {"RPG_RT.exe", "RPG_RT.ini"}) ASSERT_TRUE(SetReadOnly(In(name), true));
+    const Files original = Snapshot();
+    auto marked = [] { return IsReadOnly(In("RPG_RT.exe")) && IsReadOnly(In("RPG_RT.ini")); };
+
+    InstallWithoutLogo(false, true, L"Patching erfolgreich durchgeführt!");
+    if (HasFatalFailure()) return;
+    Files installed = Snapshot();
+    ASSERT_EQ(installed.size(), 3u) << VisibleWindows();
+    EXPECT_EQ(installed["RPG.res"], original.at("RPG_RT.exe"));
+    EXPECT_TRUE(IsReadOnly(In("RPG.res")) && IsReadOnly(In("RPG.ini")));
+    {
+        // Played through the Launcher: the read-only runtime starts and gets its arrows.
+        JobProcess player;
+        ASSERT_TRUE(player.Start(Widen(In("RPG_RT.exe"))));
+        ASSERT_TRUE(Soon([] { return GameWindow() != nullptr; })) << VisibleWindows();
+        MoveLeftAndExpectTheArrow();
+        Write("standin.quit", {});
+        EXPECT_TRUE(player.WaitForExit(10000)) << "the Launcher outlived the game";
+    }
+    std::filesystem::remove(Project() / "standin.log");
+    std::filesystem::remove(Project() / "standin.quit");
+
+    // The layer off in the installed folder: the Launcher goes, the game is as it shipped,
+    // and a mouse move gives it no arrow.
+    InstallWithoutLogo(true, false, L"Klickwerk entfernt, Patching erfolgreich!");
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(Snapshot(), original);
+    EXPECT_TRUE(marked());
+    {
+        JobProcess player;
+        ASSERT_TRUE(player.Start(Widen(In("RPG_RT.exe"))));
+        ASSERT_TRUE(Soon([] { return GameWindow() != nullptr; })) << VisibleWindows();
+        ASSERT_TRUE(Soon([] { return GetForegroundWindow() == GameWindow(); }));
+        ASSERT_TRUE(RunXdotool("mousemove " + InTheGame(100, 100)));
+        Sleep(300);
+        ASSERT_TRUE(RunXdotool("mousemove " + InTheGame(40, 100)));
+        Sleep(1500);  // a layer would have sent its arrow within a few 50 ms ticks
+        EXPECT_FALSE(Logged("down 37")) << "an arrow without a layer: " << GameLog();
+        Write("standin.quit", {});
+        EXPECT_TRUE(player.WaitForExit(10000));
+    }
+    std::filesystem::remove(Project() / "standin.log");
+    std::filesystem::remove(Project() / "standin.quit");
+
+    InstallWithoutLogo(false, true, L"Patching erfolgreich durchgeführt!");
+    if (HasFatalFailure()) return;
+    {
+        Wizard wizard;
+        wizard.ChooseDefaultFolder();
+        HWND offer = WaitForMessageBox(L"Q-K");
+        ASSERT_TRUE(offer);
+        ASSERT_TRUE(Answer(offer, IDYES));
+        HWND done = WaitForMessageBox(L"Q-K");
+        ASSERT_TRUE(done) << VisibleWindows();
+        EXPECT_EQ(MessageBoxText(done), L"Klickwerk erfolgreich gelöscht!");
+        ASSERT_TRUE(Answer(done, IDOK));
+    }
+    EXPECT_EQ(Snapshot(), original) << "the folder is not back as it was";
+    EXPECT_TRUE(marked());
+    for (const char* name : {"RPG_RT.exe", "RPG_RT.ini"}) SetReadOnly(In(name), false);
+}
+
+// Without a mouse layer or a logo no Launcher is written, and so no title is needed: an
+// ini the title cannot be read from still gets its menu bytes installed.
+TEST_F(InstallEndToEndTest, AMenuOnlyInstallWithoutAReadableTitleEndsInFertig) {
+    std::filesystem::remove(Project() / "RPG_RT.ini");
+    const std::string ini = "[RPG_RT]\r\nMapEditMode=2\r\n";
+    Write("RPG_RT.ini", Bytes(ini.begin(), ini.end()));
+    InstallWithoutLogo(false, false, L"Patching erfolgreich durchgeführt!");
+    if (HasFatalFailure()) return;
+    const Files files = Snapshot();
+    EXPECT_EQ(files.size(), 2u);
+    EXPECT_EQ(files.at("RPG_RT.ini"), ini);
+    EXPECT_TRUE(files.count("RPG_RT.exe"));
 }
 
 TEST_F(InstallEndToEndTest, ThePreviewWithoutAPictureSaysSoAndStartsNothing) {

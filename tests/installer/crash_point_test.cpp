@@ -80,9 +80,27 @@ std::string Describe(const Snapshot& files) {
     return ::testing::AssertionFailure() << "the game would not start:" << Describe(files);
 }
 
+// The files of the user's game, as against the Launcher of ours.
+bool UsersFile(const std::string& name, const std::string& content) {
+    return name != "RPG_RT.exe" || !IsLauncher(content);
+}
+
 struct Project {
-    explicit Project(const Snapshot& files) {
-        for (const auto& [name, content] : files) folder.Write(name, content);
+    // `readOnly`: the game's files keep the read-only marks of a copy from a CD.
+    explicit Project(const Snapshot& files, bool readOnly = false) {
+        for (const auto& [name, content] : files) {
+            folder.Write(name, content);
+            if (readOnly && UsersFile(name, content)) {
+                EXPECT_TRUE(SetReadOnly(folder.File(name), true));
+            }
+        }
+    }
+    // Which of the user's files have lost their mark.
+    std::vector<std::string> Unmarked() const {
+        std::vector<std::string> unmarked;
+        for (const auto& [name, content] : Files())
+            if (UsersFile(name, content) && !IsReadOnly(folder.File(name))) unmarked.push_back(name);
+        return unmarked;
     }
     Snapshot Files() const {
         Snapshot files;
@@ -103,9 +121,12 @@ struct Sequence {
     // Over an installed Launcher, the new runtime bytes and the new Launcher each stand
     // whole on their own: a cut between them leaves one new and one old.
     bool partsMayMix = false;
+    // Whole states besides those above.
+    std::vector<Snapshot> alsoWhole = {};
 
     std::vector<Snapshot> Wholes(const Snapshot& after) const {
         std::vector<Snapshot> wholes{before, after};
+        wholes.insert(wholes.end(), alsoWhole.begin(), alsoWhole.end());
         if (partsMayMix) {
             Snapshot newLauncher = before, newRuntime = before;
             newLauncher["RPG_RT.exe"] = after.at("RPG_RT.exe");
@@ -133,6 +154,7 @@ void Remove(FileLayer& files, const std::string& folder) {
 struct InstallChoice {
     bool menuPatch;
     bool logo;
+    bool launcher = true;  // false: neither mouse layer nor logo
 };
 
 void Install(FileLayer& files, const std::string& folder, InstallMode mode,
@@ -143,7 +165,7 @@ void Install(FileLayer& files, const std::string& folder, InstallMode mode,
         .gameTitle = "Demo",
         .runtimePath = folder + (mode == kFreshProject ? "\\RPG_RT.exe" : "\\RPG.res")};
     if (choice.menuPatch) request.menus = MenuFlags{.centeredMenu = true};
-    request.launcher = LauncherSettings{.title = "Demo"};
+    if (choice.launcher) request.launcher = LauncherSettings{.title = "Demo"};
     if (choice.logo) request.launcher->logo = LauncherLogo{Picture{1, 1, {255, 0, 0, 255}}};
     testing::SilentInstallReport report;
     ScriptedMessageBoxes boxes;
@@ -175,10 +197,28 @@ Sequence Installing(const char* name, InstallMode mode, InstallChoice choice) {
             {kRuntime, Patched(kRuntime)}, mode == kPatchedProject};
 }
 
+// Neither layer nor logo over an installed Launcher: RPG.res gets the new menu bytes, then
+// the Launcher goes. A cut between the two leaves the Launcher with the new runtime.
+Sequence SwitchingTheLayerOff() {
+    const Snapshot installed{
+        {"RPG_RT.exe", InstalledLauncher("Alt")}, {"RPG.res", kRuntime}, {"RPG.ini", kIni}};
+    Snapshot newRuntime = installed;
+    newRuntime["RPG.res"] = Patched(kRuntime);
+    return {"layer_switched_off",
+            installed,
+            [](FileLayer& files, const std::string& folder) {
+                Install(files, folder, kPatchedProject, {true, false, false});
+            },
+            {kRuntime, Patched(kRuntime)},
+            false,
+            {newRuntime}};
+}
+
 struct Variant {
     const char* name;
     bool tornWrite;
     bool links;
+    bool readOnly = false;
 };
 
 class CrashPointTest : public ::testing::TestWithParam<std::tuple<Sequence, Variant>> {
@@ -188,8 +228,9 @@ protected:
         return {steps, std::get<1>(GetParam()).tornWrite, std::get<1>(GetParam()).links};
     }
     // The folder as the sequence leaves it when cut off after `steps` steps.
+    bool readOnly() const { return std::get<1>(GetParam()).readOnly; }
     std::unique_ptr<Project> CutOffAfter(std::size_t steps, std::size_t* done = nullptr) const {
-        auto project = std::make_unique<Project>(sequence().before);
+        auto project = std::make_unique<Project>(sequence().before, readOnly());
         CrashingFiles files(Plan(steps));
         sequence().run(files, project->folder.path());
         if (done) *done = files.stepsDone();
@@ -199,9 +240,14 @@ protected:
 
 TEST_P(CrashPointTest, EveryCutLeavesAStartableGameThatTheRecoveryMakesWhole) {
     std::size_t total = 0;
-    const Snapshot after = CutOffAfter(std::numeric_limits<std::size_t>::max(), &total)->Files();
+    const auto whole = CutOffAfter(std::numeric_limits<std::size_t>::max(), &total);
+    const Snapshot after = whole->Files();
     ASSERT_GT(total, 0u);
     ASSERT_NE(after, sequence().before);
+    // Uncut, every file of the user's keeps its mark, whatever name it ends under.
+    if (readOnly()) {
+        EXPECT_EQ(whole->Unmarked(), std::vector<std::string>{}) << Describe(after);
+    }
     for (std::size_t cut = 0; cut <= total; ++cut) {
         SCOPED_TRACE("cut off after step " + std::to_string(cut) + " of " + std::to_string(total));
         auto project = CutOffAfter(cut);
@@ -244,9 +290,12 @@ INSTANTIATE_TEST_SUITE_P(
             Installing("install_over_a_launcher", kPatchedProject, {true, false}),
             Installing("install_over_a_launcher_with_logo", kPatchedProject, {true, true}),
             Installing("install_over_a_launcher_without_menu_patch", kPatchedProject,
-                       {false, false})),
+                       {false, false}),
+            SwitchingTheLayerOff()),
         ::testing::Values(Variant{"clean_cuts", false, true}, Variant{"torn_writes", true, true},
-                          Variant{"without_links", true, false})),
+                          Variant{"without_links", true, false},
+                          Variant{"read_only", true, true, true},
+                          Variant{"read_only_without_links", true, false, true})),
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
     });

@@ -27,7 +27,6 @@ PropertyBag EveryKind() {
     bag.Write("Lowest", std::int16_t{-32768});
     bag.Write("Highest", std::int16_t{32767});
     bag.Write("Image", TestPicture(3, 2));
-    bag.Write("NoImage", Picture{});
     return bag;
 }
 
@@ -152,16 +151,18 @@ TEST(PropertyBagTest, AnEarlierBagWithAnUnpackedPictureStillRestores) {
     Bytes raw = RawBag(3, kUnpackedPictures)
                     .Run("Title").Kind(kText).Run("Demo")
                     .Run("Picture").Kind(kInteger).Integer(1)
-                    .Run("Image").Kind(kPicture).PictureOf(2, 1, 0)
+                    .Run("Image").Kind(kPicture).PictureOf(2, 2, 0)
                     .bytes;
-    raw.insert(raw.end(), {1, 2, 3, 4, 5, 6, 7, 8});
+    // Two rows: the pixels fill the whole size, not one row of it.
+    raw.insert(raw.end(), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16});
     AppendLittleEndian(raw, Crc32(raw));
     const std::optional<PropertyBag> restored = PropertyBag::Deserialize(raw);
     ASSERT_TRUE(restored.has_value());
     EXPECT_EQ(restored->ReadText("Title"), "Demo");
     EXPECT_EQ(restored->ReadInteger("Picture"), std::int16_t{1});
     ASSERT_NE(restored->ReadPicture("Image"), nullptr);
-    EXPECT_EQ(*restored->ReadPicture("Image"), (Picture{2, 1, {1, 2, 3, 4, 5, 6, 7, 8}}));
+    EXPECT_EQ(*restored->ReadPicture("Image"),
+              (Picture{2, 2, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}}));
 }
 
 struct MalformedCase {
@@ -190,6 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"TextLongerThanTheRest", [] { return RawBag(1).Run("Title").Kind(kText).Run("Demo", 0xFFFFFFF0).Sealed(); }},
         MalformedCase{"IntegerCutShort", [] { return RawBag(1).Run("Picture").Kind(kInteger).Sealed(); }},
         MalformedCase{"PictureWiderThanAllowed", [] { return RawBag(1).Run("Image").Kind(kPicture).PictureOf(kMaxPictureSide + 1, 1, (kMaxPictureSide + 1) * 4).Sealed(); }},
+        MalformedCase{"PictureTallerThanAllowed", [] { return RawBag(1).Run("Image").Kind(kPicture).PictureOf(1, kMaxPictureSide + 1, (kMaxPictureSide + 1) * 4).Sealed(); }},
         MalformedCase{"PictureClaimingHugeSides", [] { return RawBag(1).Run("Image").Kind(kPicture).PictureOf(0xFFFFFFFF, 0xFFFFFFFF, 16).Sealed(); }},
         MalformedCase{"PixelsMissing", [] { return RawBag(1).Run("Image").Kind(kPicture).PictureOf(2, 2, 15).Sealed(); }},
         MalformedCase{"PackedPictureLongerThanTheRest", [] { return RawBag(1, kPackedPictures).Run("Image").Kind(kPicture).Run("", 40).Sealed(); }},

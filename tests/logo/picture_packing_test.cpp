@@ -56,7 +56,6 @@ TEST_P(PicturePackingTest, UnpacksToTheSamePixelsAndSize) {
 INSTANTIATE_TEST_SUITE_P(
     Forms, PicturePackingTest,
     ::testing::Values(
-        RoundTripCase{"Empty", [] { return Picture{}; }},
         RoundTripCase{"OnePixel", [] { return Drawn(1, 1, Palette(1)); }},
         // Palettes whose indices take 1, 2, 4 and 8 bits, on odd widths that end rows
         // inside a byte.
@@ -129,7 +128,10 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"RowsLeftOver", [] { return HandPacked(1, 1, kRgb, {}, {0, 1, 2, 3, 0, 1, 2, 3}); }},
         DamagedCase{"StreamCutShort", [] { return WithoutLast(PackPicture(Drawn(50, 40, Smooth)), 8); }},
         DamagedCase{"NoStream", [] { return HandPacked(2, 2, kRgb, {}, {}); }},
-        DamagedCase{"BytesAfterAnEmptyPicture", [] { Bytes b = HandPacked(0, 0, kRgb, {}, {}); b.push_back(0); return b; }}),
+        DamagedCase{"BytesAfterAnEmptyPicture", [] { Bytes b = HandPacked(0, 0, kRgb, {}, {}); b.push_back(0); return b; }},
+        DamagedCase{"NoSides", [] { return HandPacked(0, 0, kRgb, {}, {}); }},
+        DamagedCase{"NoHeight", [] { return HandPacked(5, 0, kRgb, {}, {}); }},
+        DamagedCase{"NoWidth", [] { return HandPacked(0, 5, kRgb, {}, Bytes(5, 0)); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

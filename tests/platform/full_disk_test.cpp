@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FullDiskCase{"CreateNewFile",
                      [](const TempFolder& folder, FileError* error) {
-                         return CreateNewFile(folder.File("RPG_RT.quillmark-new"), kPastTheLimit, error);
+                         return CreateNewFile(folder.File("RPG_RT.new"), kPastTheLimit, error);
                      },
                      {"RPG_RT.exe"}},
         FullDiskCase{"ReplaceStaged",

@@ -18,7 +18,7 @@ struct CrashPlan {
     bool tornWrite = false;  // the cut-off step, when it writes a file, writes half of it
     bool links = true;
     // Steps that fail wherever they come, by kind ("Create", "Move", "MoveOver", "Link",
-    // "Remove") and the name they make or take away.
+    // "Remove", "Mark") and the name they make or take away.
     std::function<bool(std::string_view step, const std::string& path)> refuse;
 };
 
@@ -34,6 +34,7 @@ public:
     bool Read(const std::string& path, Bytes& content, FileError* error) override {
         return disk_.Read(path, content, error);
     }
+    bool IsReadOnly(const std::string& path) override { return disk_.IsReadOnly(path); }
     bool Create(const std::string& path, const Bytes& content, FileError* error) override {
         if (Exhausted() && plan_.tornWrite && !cutOff_) {
             const Bytes half(content.begin(), content.begin() + content.size() / 2);
@@ -56,6 +57,9 @@ public:
     }
     bool Remove(const std::string& path, FileError* error) override {
         return Step("Remove", path, [&] { return disk_.Remove(path, error); }, error);
+    }
+    bool Mark(const std::string& path, bool readOnly, FileError* error) override {
+        return Step("Mark", path, [&] { return disk_.Mark(path, readOnly, error); }, error);
     }
 
 private:

@@ -38,6 +38,7 @@ struct ClassifyCase {
     std::vector<std::string> folders;
     std::string message;  // empty: accepted
     InstallMode mode;
+    bool recovered = false;  // a cut-off run's state, which the recovery first tells of
 };
 
 class ClassifyTest : public ::testing::TestWithParam<ClassifyCase> {};
@@ -48,6 +49,13 @@ TEST_P(ClassifyTest, FirstMatchingRowDecides) {
     for (const std::string& name : GetParam().folders) project.MakeFolder(name);
     ChooserFixture f;
     f.Choose(project.path());
+    if (GetParam().recovered) {
+        ASSERT_FALSE(f.boxes.shown.empty());
+        EXPECT_EQ(f.boxes.shown[0].title, "Q-K");
+        EXPECT_EQ(f.boxes.shown[0].icon, MessageIcon::Information);
+        EXPECT_EQ(f.boxes.shown[0].text.rfind("Eine frühere Installation oder Deinstallation", 0), 0u);
+        f.boxes.shown.erase(f.boxes.shown.begin());
+    }
 
     if (GetParam().message.empty()) {
         EXPECT_FALSE(f.chooser.open());
@@ -83,9 +91,9 @@ INSTANTIATE_TEST_SUITE_P(
         ClassifyCase{"patched_without_ini", {"RPG_RT.exe", "RPG.res"}, {}, "", kPatchedProject},
         // Whatever left the runtime without its name, every byte is there: it gets it back.
         ClassifyCase{"moved_files_without_runtime", {"RPG.res", "RPG.ini"}, {}, "",
-                     kFreshProject},
+                     kFreshProject, true},
         ClassifyCase{"moved_runtime_without_any_ini", {"RPG.res"}, {},
-                     "RPG_RT.ini wurde nicht gefunden", kNoFolder},
+                     "RPG_RT.ini wurde nicht gefunden", kNoFolder, true},
         ClassifyCase{"runtime_only", {"RPG_RT.exe"}, {}, "RPG_RT.ini wurde nicht gefunden",
                      kNoFolder},
         ClassifyCase{"empty_folder", {}, {}, "RPG_RT.exe wurde nicht gefunden", kNoFolder},
@@ -95,9 +103,10 @@ INSTANTIATE_TEST_SUITE_P(
                      "RPG_RT.ini wurde nicht gefunden", kNoFolder}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The longest name a run writes in the folder is "\RPG_RT.quillmark-new.quillmark-part",
-// 36 characters, and Windows takes names of up to 259: a folder of 223 characters is the
-// longest from which the game starts. Windows counts UTF-16 characters, not bytes.
+// The longest names a run writes in the folder are as long as the game's own
+// "\RPG_RT.exe", 11 characters, and Windows takes names of up to 259: a folder of 248
+// characters is the longest from which the game starts, and the longest we take. Windows
+// counts UTF-16 characters, not bytes.
 struct LengthCase {
     const char* name;
     std::size_t characters;  // the folder text's, in UTF-16
@@ -147,12 +156,13 @@ TEST_P(FolderLengthTest, AFolderTooLongToStartTheGameFromIsRefused) {
 
 INSTANTIATE_TEST_SUITE_P(
     Edge, FolderLengthTest,
-    ::testing::Values(LengthCase{"at_the_limit", 223, "c", 1, true},
-                      LengthCase{"one_past_it", 224, "c", 1, false},
+    ::testing::Values(LengthCase{"at_the_limit", 248, "c", 1, true},
+                      LengthCase{"one_past_it", 249, "c", 1, false},
                       // Two bytes in UTF-8, one character in UTF-16.
-                      LengthCase{"umlaut_at_the_limit", 223, "\xC3\xA4", 1, true},
+                      LengthCase{"umlaut_at_the_limit", 248, "\xC3\xA4", 1, true},
                       // One code point, two UTF-16 characters.
-                      LengthCase{"beyond_16_bits_past_it", 224, "\xF0\x9F\x8E\xAE", 2, false}),
+                      LengthCase{"beyond_16_bits_at_the_limit", 248, "\xF0\x9F\x8E\xAE", 2, true},
+                      LengthCase{"beyond_16_bits_past_it", 249, "\xF0\x9F\x8E\xAE", 2, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 #ifdef _WIN32

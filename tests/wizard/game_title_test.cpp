@@ -24,27 +24,38 @@ TEST_P(ExtractGameTitleTest, ReadsTheTitleTheGameShowsAsItsCaption) {
     }
 }
 
-const std::string k20 = "[RPG_RT]\r\nGameTitle=";  // exactly 20 characters
+const std::string k20 = "[RPG_RT]\r\nGameTitle=";  // the editor's layout: 20 characters
 const std::string kAny20 = "01234567890123456789";
 
-// The editor's own layout: read by position, up to the first CR LF and nothing else.
+// The editor's own layout reads as any other: the value of the key, as the runtime
+// takes it, not whatever stands from the 21st character.
 INSTANTIATE_TEST_SUITE_P(
-    ByPosition, ExtractGameTitleTest,
+    EditorLayout, ExtractGameTitleTest,
     ::testing::Values(
         TitleCase{"title_then_more_lines", k20 + "Demo\r\nMapEditMode=1\r\n", true, "Demo"},
-        TitleCase{"any_20_characters_then_the_title", kAny20 + "Demo\r\nMore=1\r\n", true,
-                  "Demo"},
-        TitleCase{"exactly_20_characters", k20, false, ""},
-        TitleCase{"empty", "", false, ""},
         TitleCase{"no_crlf_takes_the_rest", k20 + "Whole rest", true, "Whole rest"},
+        TitleCase{"nothing_after_the_key", k20, true, ""},
         TitleCase{"rest_begins_with_crlf", k20 + "\r\nDemo", true, ""},
-        TitleCase{"lf_alone_does_not_split", k20 + "A\nB\r\nC", true, "A\nB"},
-        TitleCase{"not_trimmed", k20 + "  Demo \r\n", true, "  Demo "},
-        TitleCase{"quotes_kept", k20 + "\"Demo\"\r\n", true, "\"Demo\""},
+        TitleCase{"lf_ends_the_line_too", k20 + "A\nB\r\nC", true, "A"},
+        TitleCase{"blanks_taken_off", k20 + "Demo \r\n", true, "Demo"},
+        TitleCase{"blanks_before_taken_off", k20 + "  Demo\r\n", true, "Demo"},
+        TitleCase{"quotes_taken_off", k20 + "\"Demo\"\r\n", true, "Demo"},
+        TitleCase{"blanks_inside_the_quotes_kept", k20 + "\" Demo \"\r\n", true, " Demo "},
         TitleCase{"shift_jis_bytes_kept", k20 + "\x83\x65\x83\x58\x83\x67\r\n", true,
                   "\x83\x65\x83\x58\x83\x67"},
-        TitleCase{"binary_with_nul", k20 + std::string("a\0b\xff", 4), true,
-                  std::string("a\0b\xff", 4)}),
+        TitleCase{"ends_at_a_nul", k20 + std::string("a\0b\xff", 4), true, "a"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// After a UTF-8 byte-order mark the profile functions read the file as UTF-8 and give the
+// title in the system's code page (here Latin-1, as Windows' 1252 has it).
+INSTANTIATE_TEST_SUITE_P(
+    ByteOrderMark, ExtractGameTitleTest,
+    ::testing::Values(
+        TitleCase{"mark_before_the_section", "\xEF\xBB\xBF" + k20 + "Demo\r\n", true, "Demo"},
+        TitleCase{"utf8_title_in_the_code_page", "\xEF\xBB\xBF" + k20 + "D\xC3\xA9mo\r\n", true,
+                  "D\xE9mo"},
+        TitleCase{"mark_without_the_key", "\xEF\xBB\xBF[RPG_RT]\r\nMapEditMode=1\r\n", false,
+                  ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Any other layout: the GameTitle key of [RPG_RT], as the runtime takes its caption.
@@ -74,21 +85,21 @@ INSTANTIATE_TEST_SUITE_P(
         TitleCase{"short_file", "[RPG_RT]\nGameTitle=D", true, "D"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Without that key the title stands from the 21st character, as in the editor's layout.
+// Without that key there is no title: nothing else in the file is one.
 INSTANTIATE_TEST_SUITE_P(
     WithoutTheKey, ExtractGameTitleTest,
     ::testing::Values(
-        TitleCase{"no_rpg_rt_section", kAny20 + "Demo\r\n[Editor]\r\nGameTitle=Other\r\n", true,
-                  "Demo"},
+        TitleCase{"empty", "", false, ""},
+        TitleCase{"any_20_characters_then_a_title", kAny20 + "Demo\r\nMore=1\r\n", false, ""},
+        TitleCase{"no_rpg_rt_section", kAny20 + "Demo\r\n[Editor]\r\nGameTitle=Other\r\n", false,
+                  ""},
         TitleCase{"no_gametitle_key", "[RPG_RT]\r\nMapEditMode=1\r\nFullPackageFlag=1\r\n",
-                  true, "e=1"},
-        TitleCase{"key_outside_any_section", "GameTitle=Loose\r\n[RPG_RT]\r\nX=1\r\n", true,
-                  "G_RT]"},
+                  false, ""},
+        TitleCase{"key_outside_any_section", "GameTitle=Loose\r\n[RPG_RT]\r\nX=1\r\n", false, ""},
         TitleCase{"key_in_a_later_section", "[RPG_RT]\nMapEditMode=1\n[Editor]\nGameTitle=No\n",
-                  true, "=1\n[Editor]\nGameTitle=No\n"},
+                  false, ""},
         TitleCase{"key_only_in_a_second_rpg_rt_section",
-                  "[RPG_RT]\nA=1\n[Editor]\n[RPG_RT]\nGameTitle=No\n", true,
-                  "]\n[RPG_RT]\nGameTitle=No\n"},
+                  "[RPG_RT]\nA=1\n[Editor]\n[RPG_RT]\nGameTitle=No\n", false, ""},
         TitleCase{"key_without_equals_sign", "[RPG_RT]\nGameTitle\n", false, ""},
         TitleCase{"short_file_without_key", "[RPG_RT]\nA=1\n", false, ""}),
     [](const auto& info) { return std::string(info.param.name); });

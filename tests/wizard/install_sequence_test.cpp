@@ -119,13 +119,19 @@ TEST_P(InstallTableTest, LeavesTheFileSetAndTheBlockTheChoicesCallFor) {
     EXPECT_EQ(project.boxes.shown[0].text, "Fertig");
     EXPECT_EQ(project.boxes.shown[0].title, "Q-K");
     EXPECT_EQ(project.boxes.shown[0].icon, MessageIcon::None);
-    EXPECT_EQ(project.wizard[Control::Status].text, "Patching erfolgreich durchgeführt!");
+    const bool deployed = !c.keys.empty();
+    // Neither layer nor logo over an installed Launcher: it goes, as a removal takes it.
+    const bool takenOut = !deployed && c.mode == wizard::kPatchedProject;
+    EXPECT_EQ(project.wizard[Control::Status].text,
+              takenOut ? "Klickwerk entfernt, Patching erfolgreich!"
+                       : "Patching erfolgreich durchgeführt!");
     EXPECT_FALSE(project.wizard[Control::Label23].enabled);
     EXPECT_FALSE(project.wizard[Control::back].enabled);
 
-    const bool deployed = !c.keys.empty();
-    const std::string runtimeName =
-        deployed || c.mode == wizard::kPatchedProject ? "RPG.res" : "RPG_RT.exe";
+    const std::string runtimeName = deployed ? "RPG.res" : "RPG_RT.exe";
+    if (takenOut) {
+        EXPECT_EQ(project.folder.Read("RPG_RT.ini"), kIni);
+    }
     EXPECT_EQ(DetectMenuFlags(project.Runtime(runtimeName)).centeredMenu, !c.noMenu);
     EXPECT_EQ(project.Runtime(runtimeName).size(), ShippedRuntime().size());
     if (!deployed) return;
@@ -172,7 +178,9 @@ INSTANTIATE_TEST_SUITE_P(
         InstallCase{"patched_no_menu_options", M::kPatchedProject, false, true, true, false,
                     kFreshDeployed, {"Maus", "Title"}},
         InstallCase{"patched_no_mouse_no_logo", M::kPatchedProject, true, true, false, true,
-                    kFreshDeployed, {}}),
+                    kFreshUntouched, {}},
+        InstallCase{"patched_nothing_at_all", M::kPatchedProject, true, true, true, false,
+                    kFreshUntouched, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Without the game's title the Launcher would never find the game's window (or, with an
@@ -217,8 +225,42 @@ INSTANTIATE_TEST_SUITE_P(
                                   std::string(20, 'x')},
                       NoTitleCase{"fresh_empty_title", wizard::kFreshProject,
                                   "[RPG_RT]\r\nGameTitle=\r\n"},
+                      NoTitleCase{"fresh_no_title_key", wizard::kFreshProject,
+                                  "[RPG_RT]\r\nMapEditMode=2\r\n"},
+                      NoTitleCase{"fresh_title_only_in_another_section", wizard::kFreshProject,
+                                  "[Editor]\r\nGameTitle=Bombe\r\n"},
                       NoTitleCase{"patched_ini_missing", wizard::kPatchedProject, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Without a Launcher no title is needed: the menu bytes go in all the same.
+TEST(InstallSequenceTest, AMenuOnlyInstallNeedsNoTitle) {
+    Project project(wizard::kFreshProject, "[RPG_RT]\r\nMapEditMode=2\r\n");
+    ASSERT_FALSE(project.wizard.GameTitleRead());
+    project.wizard.SetCheck(Control::Check8, 1);
+    project.wizard.SelectOption(Control::Option1);
+    project.Install();
+    ASSERT_EQ(project.boxes.shown.size(), 1u) << project.boxes.Texts();
+    EXPECT_EQ(project.boxes.shown[0].text, "Fertig");
+    EXPECT_TRUE(DetectMenuFlags(project.Runtime("RPG_RT.exe")).centeredMenu);
+    EXPECT_EQ(project.folder.Names(), kFreshUntouched);
+}
+
+// A drive taken out after the folder was chosen: the box names the folder and the way
+// back to step 1 stays open.
+TEST(InstallSequenceTest, AFolderThatWentAwayIsNamedAndTheWayBackStaysOpen) {
+    Project project(wizard::kFreshProject);
+    std::filesystem::remove_all(project.folder.fs());
+    project.Install();
+    ASSERT_EQ(project.boxes.shown.size(), 1u);
+    EXPECT_EQ(project.boxes.shown[0].text,
+              "Der Projektordner " + project.folder.path() +
+                  " ist nicht mehr da. Bitte zu Schritt 1 zurückgehen und den Projektordner "
+                  "erneut wählen.");
+    EXPECT_EQ(project.boxes.shown[0].title, " Fehler");
+    EXPECT_TRUE(project.wizard[Control::back].enabled);
+    EXPECT_TRUE(project.wizard[Control::Label23].enabled);
+    EXPECT_EQ(project.wizard[Control::Status].text, "");
+}
 
 TEST(InstallSequenceTest, AfterTheIniIsMendedAndReadAgainTheInstallGoesThrough) {
     Project project(wizard::kFreshProject, "");
@@ -328,7 +370,7 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, DeploymentFaultTest,
     ::testing::Values(
         FaultCase{"launcher_cannot_be_staged", wizard::kFreshProject,
-                  [](Project& p) { p.folder.MakeFolder("RPG_RT.quillmark-new"); }, "Error"},
+                  [](Project& p) { p.folder.MakeFolder("RPG_RT.new"); }, "Error"},
         FaultCase{"runtime_name_taken_by_a_new_res", wizard::kFreshProject,
                   [](Project& p) { p.folder.MakeFolder("RPG.res"); }, " Fehler"},
         FaultCase{"ini_cannot_move", wizard::kFreshProject,
@@ -352,6 +394,7 @@ struct RollBackCase {
     std::vector<std::pair<std::string, std::string>> refused;  // step kind, file made or taken
     std::string text;  // how the box begins
     Names files;       // what the folder holds afterwards
+    bool readOnly = false;  // the game's files are marked read-only
 };
 
 class RollBackTest : public ::testing::TestWithParam<RollBackCase> {};
@@ -360,6 +403,12 @@ TEST_P(RollBackTest, SaysWhatFailedAndWhatCouldNotBePutBack) {
     const RollBackCase& c = GetParam();
     Project project(c.mode);
     project.wizard.SelectOption(Control::Option1);
+    const bool fresh = c.mode == wizard::kFreshProject;
+    const Names usersFiles = fresh ? Names{"RPG_RT.exe", "RPG_RT.ini"} : Names{"RPG.res", "RPG.ini"};
+    if (c.readOnly) {
+        for (const std::string& name : usersFiles)
+            ASSERT_TRUE(SetReadOnly(project.folder.File(name), true));
+    }
     const auto before = project.Snapshot();
     testing::CrashingFiles files({.refuse = [&](std::string_view step, const std::string& path) {
         for (const auto& [kind, name] : c.refused)
@@ -376,6 +425,8 @@ TEST_P(RollBackTest, SaysWhatFailedAndWhatCouldNotBePutBack) {
     const bool allBack = c.text.find("unverändert") != std::string::npos;
     if (allBack) {
         EXPECT_TRUE(project.Snapshot() == before);
+        for (const std::string& name : usersFiles)
+            EXPECT_EQ(IsReadOnly(project.folder.File(name)), c.readOnly) << name;
     }
     // Whatever stayed, RPG_RT.exe starts the game: a runtime beside its ini, or a Launcher
     // beside an unpatched or patched runtime and the ini.
@@ -397,7 +448,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {{"MoveOver", "RPG_RT.exe"}, {"Remove", "RPG.ini"}},
                      "Die Datei RPG_RT.exe konnte nicht verschoben werden. Nicht zurückgesetzt "
                      "werden konnten: RPG.ini, RPG.res.\r\n",
-                     {"RPG.ini", "RPG.res", "RPG_RT.exe", "RPG_RT.ini", "RPG_RT.quillmark-new"}},
+                     {"RPG.ini", "RPG.res", "RPG_RT.exe", "RPG_RT.ini", "RPG_RT.new"}},
         RollBackCase{"fresh_runtime_cannot_be_written", wizard::kFreshProject,
                      {{"Move", "RPG.res"}},
                      "Die Datei RPG.res konnte nicht geschrieben werden. Das Projekt bleibt "
@@ -408,8 +459,19 @@ INSTANTIATE_TEST_SUITE_P(
                      "Die Datei RPG.res konnte nicht geschrieben werden. Das Projekt bleibt "
                      "unverändert.\r\n",
                      kFreshDeployed},
+        // Read-only files: the rollback takes the names of ours away all the same.
+        RollBackCase{"fresh_read_only_launcher_will_not_go_in", wizard::kFreshProject,
+                     {{"MoveOver", "RPG_RT.exe"}},
+                     "Die Datei RPG_RT.exe konnte nicht verschoben werden. Das Projekt bleibt "
+                     "unverändert.\r\n",
+                     kFreshUntouched, true},
+        RollBackCase{"patched_read_only_runtime_cannot_be_written", wizard::kPatchedProject,
+                     {{"MoveOver", "RPG.res"}},
+                     "Die Datei RPG.res konnte nicht geschrieben werden. Das Projekt bleibt "
+                     "unverändert.\r\n",
+                     kFreshDeployed, true},
         RollBackCase{"patched_and_the_old_launcher_cannot_return", wizard::kPatchedProject,
-                     {{"MoveOver", "RPG.res"}, {"Create", "RPG_RT.exe.quillmark-part"}},
+                     {{"MoveOver", "RPG.res"}, {"Create", "RPG_RT.qme"}},
                      "Die Datei RPG.res konnte nicht geschrieben werden. Nicht zurückgesetzt "
                      "werden konnten: RPG_RT.exe.\r\n",
                      kFreshDeployed}),

@@ -14,7 +14,7 @@ using testing::TempFolder;
 
 // A model as the window has it after loading, with a fresh project accepted.
 struct LoadedWizard {
-    explicit LoadedWizard(const std::string& ini = std::string(20, 'x') + "Demo\r\n") {
+    explicit LoadedWizard(const std::string& ini = "[RPG_RT]\r\nGameTitle=Demo\r\n") {
         project.Write("RPG_RT.exe", "runtime");
         project.Write("RPG_RT.ini", ini);
         model.Load();
@@ -73,7 +73,8 @@ TEST(WizardModelTest, ForwardFromStepOneReadsTheTitleFromTheIni) {
 }
 
 TEST(WizardModelTest, AFailedTitleReadShowsLesefehlerAndStillReachesStepTwo) {
-    for (const std::string& ini : {std::string(), std::string(20, 'x')}) {
+    for (const std::string& ini : {std::string(), std::string(20, 'x') + "Demo\r\n",
+                                   std::string("[RPG_RT]\r\nMapEditMode=1\r\n")}) {
         LoadedWizard wizard(ini);
         wizard.model.Forward();
         EXPECT_EQ(wizard.model.GameTitle(), "Lesefehler");
@@ -95,7 +96,7 @@ TEST(WizardModelTest, TheTitleIsReadAnewOnEveryForwardFromStepOne) {
     wizard.model.Back();
     EXPECT_FALSE(wizard.model[Control::back].enabled);
     EXPECT_EQ(wizard.model.step(), 1);
-    wizard.project.Write("RPG_RT.ini", std::string(20, 'x') + "Second\r\n");
+    wizard.project.Write("RPG_RT.ini", "[RPG_RT]\r\nGameTitle=Second\r\n");
     wizard.model.Forward();
     EXPECT_EQ(wizard.model.GameTitle(), "Second");
     // A failed read counts until a later read succeeds.

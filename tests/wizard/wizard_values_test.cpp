@@ -123,7 +123,7 @@ TEST(SelectedMenuFlagsTest, ReadsTheSettingOptionOfEachGroup) {
 struct WizardOnStepTwo {
     WizardOnStepTwo() {
         project.Write("RPG_RT.exe", "runtime");
-        project.Write("RPG_RT.ini", std::string(20, 'x') + "Demo\r\nrest");
+        project.Write("RPG_RT.ini", "[RPG_RT]\r\nGameTitle=Demo\r\nrest");
         model.Load();
         model.AcceptFolder(project.path(), kFreshProject);
         model.EnableForward();

@@ -1,6 +1,6 @@
-// The title the wizard reads from an ini that is not in the editor's layout must be the
-// caption the runtime gives its window, which it reads with the profile functions:
-// otherwise the mouse layer never finds the game's window.
+// The title the wizard reads, in every layout, must be the caption the runtime gives its
+// window, which it reads with the profile functions: the wizard shows it on step 2 and the
+// Launcher carries it.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -31,18 +31,32 @@ std::optional<std::string> RuntimeCaption(const testing::TempFolder& folder,
 
 class GameTitleProfileTest : public ::testing::TestWithParam<ProfileCase> {};
 
-TEST_P(GameTitleProfileTest, AKeyTheRuntimeFindsGivesItsCaption) {
+// Where the runtime finds a caption the wizard reads the same bytes; where it finds no key,
+// the wizard finds no title either.
+TEST_P(GameTitleProfileTest, TheWizardReadsWhatTheRuntimeFinds) {
     const testing::TempFolder folder;
     const std::optional<std::string> caption = RuntimeCaption(folder, GetParam().ini);
-    ASSERT_TRUE(caption) << "the runtime finds no title here";
     std::string title;
-    ASSERT_TRUE(ExtractGameTitle(GetParam().ini, title));
-    EXPECT_EQ(title, *caption);
+    const bool read = ExtractGameTitle(GetParam().ini, title);
+    ASSERT_EQ(read, caption.has_value()) << (caption ? *caption : title);
+    if (caption) {
+        EXPECT_EQ(title, *caption);
+    }
 }
+
+const std::string kEditor = "[RPG_RT]\r\nGameTitle=";
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, GameTitleProfileTest,
     ::testing::Values(
+        ProfileCase{"editor_layout", kEditor + "Demo\r\nMapEditMode=1\r\n"},
+        ProfileCase{"editor_layout_blank_after", kEditor + "Demo \r\n"},
+        ProfileCase{"editor_layout_blanks_before", kEditor + "  Demo\r\n"},
+        ProfileCase{"editor_layout_quotes", kEditor + "\"Demo\"\r\n"},
+        ProfileCase{"editor_layout_blanks_in_quotes", kEditor + "\" Demo \"\r\n"},
+        ProfileCase{"editor_layout_lf_inside", kEditor + "A\nB\r\nC"},
+        ProfileCase{"editor_layout_nothing_after", kEditor},
+        ProfileCase{"editor_layout_no_line_end", kEditor + "Whole rest"},
         ProfileCase{"lf_line_ends", "[RPG_RT]\nGameTitle=Demo\nMapEditMode=1\n"},
         ProfileCase{"cr_line_ends", "[RPG_RT]\rGameTitle=Demo\rMapEditMode=1\r"},
         ProfileCase{"another_key_first", "[RPG_RT]\r\nMapEditMode=1\r\nGameTitle=Demo\r\n"},
@@ -56,21 +70,10 @@ INSTANTIATE_TEST_SUITE_P(
         ProfileCase{"first_key_wins", "[RPG_RT]\nGameTitle=First\nGameTitle=Second\n"},
         ProfileCase{"equals_sign_inside", "[RPG_RT]\nGameTitle=A=B\n"},
         ProfileCase{"empty_value", "[RPG_RT]\nGameTitle=\nMapEditMode=1\n"},
-        ProfileCase{"high_bytes", "[RPG_RT]\n GameTitle=\xc4\xe9mo \xe0\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-// Where the runtime finds no key, the wizard falls back to the editor's layout; the key
-// must be absent for the runtime as well.
-class NoTitleKeyTest : public ::testing::TestWithParam<ProfileCase> {};
-
-TEST_P(NoTitleKeyTest, TheRuntimeFindsNoKeyEither) {
-    const testing::TempFolder folder;
-    EXPECT_FALSE(RuntimeCaption(folder, GetParam().ini));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Layouts, NoTitleKeyTest,
-    ::testing::Values(
+        ProfileCase{"high_bytes", "[RPG_RT]\n GameTitle=\xc4\xe9mo \xe0\n"},
+        ProfileCase{"utf8_mark", "\xEF\xBB\xBF" + kEditor + "Demo\r\n"},
+        ProfileCase{"utf8_mark_and_title", "\xEF\xBB\xBF" + kEditor + "D\xC3\xA9mo\r\n"},
+        ProfileCase{"utf8_mark_without_key", "\xEF\xBB\xBF[RPG_RT]\r\nMapEditMode=1\r\n"},
         ProfileCase{"no_rpg_rt_section", "01234567890123456789Demo\r\n[Editor]\r\nGameTitle=X\r\n"},
         ProfileCase{"no_gametitle_key", "[RPG_RT]\r\nMapEditMode=1\r\nFullPackageFlag=1\r\n"},
         ProfileCase{"key_without_equals_sign", "[RPG_RT]\nGameTitle\nMapEditMode=1\n"},

@@ -387,8 +387,9 @@ TEST_F(WizardWindowTest, TheChooserOpensFoldersByDoubleClickAndEnterAndClassifie
     std::filesystem::remove_all(testing::FromUtf8(top));
 }
 
-// A project whose folder text has `characters` characters: beyond 223 the names a run
-// writes there pass what Windows takes, and the chooser refuses it.
+// A project whose folder text has `characters` characters: beyond 248 the game's own
+// "\RPG_RT.exe" passes what Windows takes, and the chooser refuses it; up to there the
+// install and the removal work.
 struct LongFolderCase {
     const char* name;
     std::size_t characters;
@@ -400,10 +401,31 @@ class LongFolderTest : public WizardWindowTest,
                        public ::testing::WithParamInterface<LongFolderCase> {
 protected:
     void TearDown() override {
-        for (const char* name : {"\\RPG_RT.exe", "\\RPG_RT.ini"})
+        for (const char* name : {"\\RPG_RT.exe", "\\RPG_RT.ini", "\\RPG.res", "\\RPG.ini"})
             DeleteFileW(Widen(folder_ + name).c_str());
         RemoveDirectoryW(Widen(folder_).c_str());
         RemoveDirectoryW(Widen(top_).c_str());
+    }
+    // Browse, open the two names down to the folder, and OK: the chooser.
+    HWND ChooseTheLongFolder(const std::string& top, const std::string& game) {
+        Click(Control::browse);
+        HWND chooser = WaitForChooser();
+        EXPECT_TRUE(chooser);
+        if (!chooser) return nullptr;
+        HWND list = GetDlgItem(chooser, kDir1Id);
+        for (const std::string& name : {top, game}) {
+            const std::wstring line = Widen(name);
+            EXPECT_TRUE(WaitUntil([&] { return LineOf(list, line) >= 0; })) << name;
+            DoubleClick(list, LineOf(list, line));
+            EXPECT_TRUE(WaitUntil([&] {
+                return SendMessageW(list, LB_GETCURSEL, 0, 0) == LineOf(list, line);
+            })) << "the chooser did not open " << name;
+        }
+        Click(GetDlgItem(chooser, kCommand1Id));
+        return chooser;
+    }
+    bool Exists(const char* name) const {
+        return GetFileAttributesW(Widen(folder_ + name).c_str()) != INVALID_FILE_ATTRIBUTES;
     }
     std::string top_, folder_;
 };
@@ -420,22 +442,44 @@ TEST_P(LongFolderTest, TheChooserRefusesAFolderTooLongToStartTheGameFrom) {
     ASSERT_TRUE(CreateDirectoryW(Widen(folder_).c_str(), nullptr));
     WriteProject(folder_, {"RPG_RT.exe", "RPG_RT.ini"});
     StartWizard();
-    Click(Control::browse);
-    HWND chooser = WaitForChooser();
-    ASSERT_TRUE(chooser);
-    HWND list = GetDlgItem(chooser, kDir1Id);
-    for (const std::string& name : {top, game}) {
-        const std::wstring line = Widen(name);
-        ASSERT_TRUE(WaitUntil([&] { return LineOf(list, line) >= 0; })) << name;
-        DoubleClick(list, LineOf(list, line));
-        ASSERT_TRUE(WaitUntil([&] {
-            return SendMessageW(list, LB_GETCURSEL, 0, 0) == LineOf(list, line);
-        })) << "the chooser did not open " << name;
-    }
-    Click(GetDlgItem(chooser, kCommand1Id));
+    HWND chooser = ChooseTheLongFolder(top, game);
+    if (HasFailure()) return;
     if (GetParam().accepted) {
-        EXPECT_TRUE(WaitUntil([&] { return Enabled(Control::forw); }));
+        ASSERT_TRUE(WaitUntil([&] { return Enabled(Control::forw); }));
         EXPECT_EQ(TextOf(Control(Control::path)), Widen(folder_));
+        // Installed there (the stand-in runtime has no menu spots: no menu options) ...
+        for (wizard::Control page : {Control::Frame2, Control::Frame3, Control::Frame4}) {
+            Click(Control::forw);
+            ASSERT_TRUE(ShowsPage(page)) << NameOf(page);
+        }
+        Click(Control::Check11);
+        ASSERT_TRUE(WaitUntil([&] { return Checked(Control::Check11); }));
+        for (wizard::Control page : {Control::Frame9, Control::Frame10}) {
+            Click(Control::forw);
+            ASSERT_TRUE(ShowsPage(page)) << NameOf(page);
+        }
+        Click(Control::Label23);
+        HWND done = testing::WaitForMessageBox(L"Q-K");
+        ASSERT_TRUE(done) << "no box Q-K; windows: " << VisibleWindows();
+        EXPECT_EQ(testing::MessageBoxText(done), L"Fertig");
+        EXPECT_TRUE(testing::Answer(done, IDOK));
+        EXPECT_TRUE(Exists("\\RPG.res") && Exists("\\RPG.ini") && !Exists("\\RPG_RT.ini"));
+        CloseWizard();
+        // ... and removed again.
+        StartWizard();
+        ChooseTheLongFolder(top, game);
+        if (HasFailure()) return;
+        HWND offer = WaitForBox(L"Q-K");
+        ASSERT_TRUE(offer) << "no removal offer; windows: " << VisibleWindows();
+        PostMessageW(offer, WM_COMMAND, IDYES, 0);
+        HWND removed = nullptr;
+        ASSERT_TRUE(WaitUntil([&] {
+            removed = FindWindowW(L"#32770", L"Q-K");
+            return removed && TextOf(GetDlgItem(removed, 0xFFFF)) == L"Klickwerk erfolgreich gelöscht!";
+        })) << "no success box; windows: " << VisibleWindows();
+        PostMessageW(removed, WM_COMMAND, IDOK, 0);
+        EXPECT_TRUE(Exists("\\RPG_RT.exe") && Exists("\\RPG_RT.ini"));
+        EXPECT_FALSE(Exists("\\RPG.res") || Exists("\\RPG.ini"));
     } else {
         HWND box = WaitForBox(L" Fehler");
         ASSERT_TRUE(box) << "no error box; windows: " << VisibleWindows();
@@ -454,7 +498,8 @@ TEST_P(LongFolderTest, TheChooserRefusesAFolderTooLongToStartTheGameFrom) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, LongFolderTest,
-                         ::testing::Values(LongFolderCase{"TheLongestThatFits", 223, true},
+                         ::testing::Values(LongFolderCase{"TheLongestThatFits", 248, true},
+                                           LongFolderCase{"OnePastIt", 249, false},
                                            LongFolderCase{"Of285Characters", 285, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -529,6 +574,14 @@ TEST_P(HalfDoneFolderTest, TheChooserMakesItWholeAndClassifiesIt) {
     StartWizard();
     HWND chooser = ClassifyInTheChooser();
     ASSERT_TRUE(chooser) << "the chooser did not open";
+    // First the recovery tells what it did, and why.
+    HWND told = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        told = FindWindowW(L"#32770", L"Q-K");
+        return told && TextOf(GetDlgItem(told, 0xFFFF)).rfind(L"Eine frühere Installation", 0) == 0;
+    })) << "the recovery told nothing; windows: " << VisibleWindows();
+    PostMessageW(told, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(told); }));
     if (GetParam().offersRemoval) {
         HWND box = WaitForBox(L"Q-K");
         ASSERT_TRUE(box) << "no removal offer; windows: " << VisibleWindows();
@@ -545,8 +598,8 @@ INSTANTIATE_TEST_SUITE_P(
     States, HalfDoneFolderTest,
     ::testing::Values(
         HalfDone{"install_with_the_launcher_ready",
-                 {"RPG_RT.exe", "RPG_RT.ini", "RPG.res", "RPG_RT.quillmark-new",
-                  "RPG.ini.quillmark-part"},
+                 {"RPG_RT.exe", "RPG_RT.ini", "RPG.res", "RPG_RT.new",
+                  "RPG.qmi"},
                  {"RPG.ini", "RPG.res", "RPG_RT.exe"},
                  true},
         HalfDone{"runtime_left_without_its_name",
@@ -555,7 +608,8 @@ INSTANTIATE_TEST_SUITE_P(
                  false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The title shown on step 2 is the game window's caption, whichever layout its ini has.
+// The title shown on step 2 is the game window's caption, whichever layout its ini has:
+// blanks and quotes around it are not part of it.
 struct IniLayout {
     const char* name;
     std::string ini;
@@ -581,7 +635,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         IniLayout{"editor_layout", "[RPG_RT]\r\nGameTitle=Testspiel\r\nMapEditMode=1\r\n"},
         IniLayout{"lf_line_ends_and_another_key_first",
-                  "[RPG_RT]\nFullPackageFlag=1\ngametitle = Testspiel\n"}),
+                  "[RPG_RT]\nFullPackageFlag=1\ngametitle = Testspiel\n"},
+        IniLayout{"editor_layout_with_blanks", "[RPG_RT]\r\nGameTitle= Testspiel \r\n"},
+        IniLayout{"editor_layout_with_quotes", "[RPG_RT]\r\nGameTitle=\"Testspiel\"\r\n"},
+        IniLayout{"utf8_byte_order_mark", "\xEF\xBB\xBF[RPG_RT]\r\nGameTitle=Testspiel\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WizardWindowTest, AFailedTitleReadLetsStepTwoOpenButRefusesTheInstall) {
@@ -610,6 +667,38 @@ TEST_F(WizardWindowTest, AFailedTitleReadLetsStepTwoOpenButRefusesTheInstall) {
     EXPECT_TRUE(std::filesystem::exists(project.fs() / "RPG_RT.ini"));
     EXPECT_FALSE(std::filesystem::exists(project.fs() / "RPG.res"));
     EXPECT_EQ(std::filesystem::file_size(project.fs() / "RPG_RT.exe"), 7u) << "the runtime stays";
+    CloseWizard();
+}
+
+// The project folder goes (a drive taken out) while the wizard stands on step 6: the box
+// names it, and the way back to step 1 leads to choosing it again.
+TEST_F(WizardWindowTest, AFolderThatWentAwayIsNamedAndCanBeChosenAgain) {
+    auto project = std::make_unique<DefaultProject>(std::vector<std::string>{"RPG_RT.exe", "RPG_RT.ini"});
+    StartWizard();
+    AcceptTheDefaultProject();
+    for (wizard::Control page : {Control::Frame2, Control::Frame3, Control::Frame4, Control::Frame9,
+                                 Control::Frame10}) {
+        Click(Control::forw);
+        ASSERT_TRUE(ShowsPage(page)) << NameOf(page);
+    }
+    project.reset();
+    Click(Control::Label23);
+    HWND box = testing::WaitForMessageBox(L" Fehler");
+    ASSERT_TRUE(box) << "no error box; windows: " << VisibleWindows();
+    EXPECT_EQ(testing::MessageBoxText(box),
+              L"Der Projektordner C:\\Programme\\ASCII\\RPG2000\\Project ist nicht mehr da. "
+              L"Bitte zu Schritt 1 zurückgehen und den Projektordner erneut wählen.");
+    EXPECT_TRUE(testing::Answer(box, IDOK));
+    project = std::make_unique<DefaultProject>(std::vector<std::string>{"RPG_RT.exe", "RPG_RT.ini"});
+    // Each step back hides the page it leaves.
+    for (wizard::Control page : {Control::Frame10, Control::Frame9, Control::Frame4, Control::Frame3,
+                                 Control::Frame2}) {
+        ASSERT_TRUE(WaitUntil([&] { return Enabled(Control::back); })) << NameOf(page);
+        Click(Control::back);
+        ASSERT_TRUE(WaitUntil([&] { return !Seen(page); })) << NameOf(page);
+    }
+    ASSERT_TRUE(WaitUntil([&] { return !Enabled(Control::back); })) << "not back at step 1";
+    AcceptTheDefaultProject();
     CloseWizard();
 }
 
