@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <cstdlib>
 #include <functional>
 
 #include "common/byte_stream.h"
@@ -128,11 +129,54 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"RowsLeftOver", [] { return HandPacked(1, 1, kRgb, {}, {0, 1, 2, 3, 0, 1, 2, 3}); }},
         DamagedCase{"StreamCutShort", [] { return WithoutLast(PackPicture(Drawn(50, 40, Smooth)), 8); }},
         DamagedCase{"NoStream", [] { return HandPacked(2, 2, kRgb, {}, {}); }},
+        DamagedCase{"BytesAfterTheStream", [] { Bytes b = HandPacked(1, 1, kRgb, {}, {0, 1, 2, 3}); b.push_back(0); return b; }},
         DamagedCase{"BytesAfterAnEmptyPicture", [] { Bytes b = HandPacked(0, 0, kRgb, {}, {}); b.push_back(0); return b; }},
         DamagedCase{"NoSides", [] { return HandPacked(0, 0, kRgb, {}, {}); }},
         DamagedCase{"NoHeight", [] { return HandPacked(5, 0, kRgb, {}, {}); }},
         DamagedCase{"NoWidth", [] { return HandPacked(0, 5, kRgb, {}, Bytes(5, 0)); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The PNG predictor of a filter, written out as the PNG format defines it.
+std::uint8_t PngPrediction(int filter, int left, int up, int upLeft) {
+    const int p = left + up - upLeft;
+    const int pa = std::abs(p - left), pb = std::abs(p - up), pc = std::abs(p - upLeft);
+    switch (filter) {
+        case 1: return static_cast<std::uint8_t>(left);
+        case 2: return static_cast<std::uint8_t>(up);
+        case 3: return static_cast<std::uint8_t>((left + up) / 2);
+        case 4: return static_cast<std::uint8_t>(pa <= pb && pa <= pc ? left : pb <= pc ? up : upLeft);
+        default: return 0;
+    }
+}
+
+class RowFilterTest : public ::testing::TestWithParam<int> {};
+
+// Rows that one PNG filter has filtered, by hand, unpack to the pixels they came from: the
+// filter is undone for the first row, which has none above, and for the rows below it.
+TEST_P(RowFilterTest, IsUndoneForEveryRow) {
+    constexpr int kWidth = 5, kHeight = 4, kRowBytes = 3 * kWidth;
+    const Picture picture = Drawn(kWidth, kHeight, Smooth);
+    auto sample = [&](int y, int i) -> int {
+        if (y < 0 || i < 0) return 0;
+        return picture.rgba[(std::size_t(y) * kWidth + i / 3) * 4 + i % 3];
+    };
+    Bytes rows;
+    for (int y = 0; y < kHeight; ++y) {
+        rows.push_back(static_cast<std::uint8_t>(GetParam()));
+        for (int i = 0; i < kRowBytes; ++i)
+            rows.push_back(static_cast<std::uint8_t>(
+                sample(y, i) - PngPrediction(GetParam(), sample(y, i - 3), sample(y - 1, i),
+                                             sample(y - 1, i - 3))));
+    }
+    const std::optional<Picture> unpacked = UnpackPicture(HandPacked(kWidth, kHeight, kRgb, {}, rows));
+    ASSERT_TRUE(unpacked.has_value());
+    EXPECT_TRUE(unpacked->rgba == picture.rgba) << "the pixels differ";
+}
+
+constexpr const char* kFilterNames[] = {"None", "Sub", "Up", "Average", "Paeth"};
+
+INSTANTIATE_TEST_SUITE_P(Filters, RowFilterTest, ::testing::Values(0, 1, 2, 3, 4),
+                         [](const auto& info) { return std::string(kFilterNames[info.param]); });
 
 }  // namespace
 }  // namespace qm
