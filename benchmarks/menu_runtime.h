@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <random>
 
-#include "platform/files.h"
+#include "platform/os/files.h"
 
 namespace qm::benchmarks {
 

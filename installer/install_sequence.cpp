@@ -1,8 +1,8 @@
 #include "installer/install_sequence.h"
 
 #include "installer/launcher_deployment.h"
-#include "platform/staged_files.h"
-#include "platform/undo_journal.h"
+#include "platform/file_steps/staged_files.h"
+#include "platform/file_steps/undo_journal.h"
 
 namespace qm {
 namespace {

@@ -12,10 +12,10 @@
 #include "installer/project_files.h"
 #include "installer/property_bag.h"
 #include "installer/settings_block.h"
-#include "platform/event_pump.h"
-#include "platform/file_layer.h"
-#include "platform/files.h"
-#include "platform/message_box.h"
+#include "platform/os/event_pump.h"
+#include "platform/file_steps/file_layer.h"
+#include "platform/os/files.h"
+#include "platform/os/message_box.h"
 #include "resources/launcher_resource.h"
 
 namespace qm {

@@ -1,7 +1,7 @@
 #include "installer/launcher_deployment.h"
 
 #include "installer/project_files.h"
-#include "platform/staged_files.h"
+#include "platform/file_steps/staged_files.h"
 
 namespace qm {
 namespace {

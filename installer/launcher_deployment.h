@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "platform/file_layer.h"
-#include "platform/undo_journal.h"
+#include "platform/file_steps/file_layer.h"
+#include "platform/file_steps/undo_journal.h"
 
 namespace qm {
 

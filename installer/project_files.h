@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_layer.h"
-#include "platform/staged_files.h"
-#include "platform/undo_journal.h"
+#include "platform/file_steps/file_layer.h"
+#include "platform/file_steps/staged_files.h"
+#include "platform/file_steps/undo_journal.h"
 
 namespace qm {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "installer/byte_stream.h"
+#include "common/byte_stream.h"
 #include "installer/property_bag_form.h"
 #include "logo/picture_packing.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "logo/picture.h"
-#include "platform/files.h"
+#include "platform/os/files.h"
 
 namespace qm {
 

@@ -1,6 +1,6 @@
 // Turning a bag into bytes: the wizard's side. A file of its own, so that the Launcher,
 // which only reads bags, does not carry the picture packer and zlib with it.
-#include "installer/byte_stream.h"
+#include "common/byte_stream.h"
 #include "installer/property_bag.h"
 #include "installer/property_bag_form.h"
 #include "logo/picture_packing.h"

@@ -2,7 +2,7 @@
 // Launcher does not carry the bag's writer and the picture packer behind it.
 #include "installer/settings_block.h"
 
-#include "installer/byte_stream.h"
+#include "common/byte_stream.h"
 #include "installer/settings_block_form.h"
 
 namespace qm {

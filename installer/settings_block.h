@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
+#include "common/mouse_settings.h"
 #include "installer/property_bag.h"
 #include "logo/picture.h"
-#include "platform/files.h"
-#include "translator/mouse_translator.h"
+#include "platform/os/files.h"
 
 namespace qm {
 

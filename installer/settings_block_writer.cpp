@@ -1,7 +1,7 @@
 // Writing the block: the wizard's side.
 #include <algorithm>
 
-#include "installer/byte_stream.h"
+#include "common/byte_stream.h"
 #include "installer/settings_block.h"
 #include "installer/settings_block_form.h"
 

@@ -1,7 +1,7 @@
 // The Launcher, installed as RPG_RT.exe in the game's folder: it reads the settings block
 // at the end of its own file, shows the start logo, starts the real runtime RPG.res, runs
 // the mouse translator while the game runs, and ends with the game.
-#include "platform/windows.h"
+#include "platform/os/windows.h"
 
 #include <cstdlib>
 
@@ -9,10 +9,10 @@
 #include "launcher/own_file.h"
 #include "launcher/startup_plan.h"
 #include "logo/logo_window_win32.h"
-#include "platform/dll_search_win32.h"
-#include "platform/dpi_win32.h"
-#include "platform/message_box_win32.h"
-#include "platform/process_win32.h"
+#include "platform/os/dll_search_win32.h"
+#include "platform/os/message_box_win32.h"
+#include "platform/os/process_win32.h"
+#include "platform/window_toolkit/dpi_win32.h"
 #include "translator/translator_host_win32.h"
 
 namespace qm::launcher {
@@ -40,7 +40,7 @@ void KeepLogoUntilTheGameShows(HANDLE game) {
     const DWORD process = GetProcessId(game);
     const UINT_PTR timer = SetTimer(nullptr, 0, kGameWindowLookMilliseconds, nullptr);
     if (timer)
-        WaitForProcessWhileDispatching(game, [process] { return HasVisibleWindow(process); });
+        WaitForProcessWhileDispatching(game, [process] { return VisibleWindowOf(process) != nullptr; });
     KillTimer(nullptr, timer);
 }
 

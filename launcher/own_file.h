@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/own_file.h"
+#include "platform/os/own_file.h"
 
 namespace qm::launcher {
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "installer/byte_stream.h"
+#include "common/byte_stream.h"
 
 namespace qm {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/text_win32.h"
+#include "platform/os/text_win32.h"
 
 namespace qm {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "logo/open_file.h"
-#include "platform/windows.h"
+#include "platform/os/windows.h"
 
 namespace qm {
 

@@ -5,8 +5,8 @@
 
 #include "logo/open_file.h"
 #include "logo/picture.h"
-#include "platform/event_pump.h"
-#include "platform/message_box.h"
+#include "platform/os/event_pump.h"
+#include "platform/os/message_box.h"
 
 namespace qm {
 

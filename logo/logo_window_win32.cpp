@@ -2,8 +2,8 @@
 
 #include "logo/logo_layout.h"
 #include "logo/picture_drawing_win32.h"
-#include "platform/dpi_win32.h"
-#include "platform/gdi_win32.h"
+#include "platform/window_toolkit/dpi_win32.h"
+#include "platform/window_toolkit/gdi_win32.h"
 
 namespace qm {
 namespace {
@@ -64,7 +64,7 @@ LRESULT LogoWindow::Handle(HWND window, UINT message, WPARAM w, LPARAM l) {
 // The picture area sits at the top-left corner, inside its one-pixel frame when it has one.
 void LogoWindow::Paint() {
     ui::PaintDc paint(window());
-    const HDC dc = paint.dc();
+    const HDC dc = paint.get();
     const TwipsSize area = PictureAreaSize(image_, scale_.dpi());
     const int border = framed_ ? 1 : 0;
     if (framed_) {

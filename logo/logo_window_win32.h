@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "logo/picture.h"
-#include "platform/files.h"
-#include "platform/ui_win32.h"
-#include "platform/window_win32.h"
-#include "platform/windows.h"
+#include "platform/os/files.h"
+#include "platform/window_toolkit/ui_win32.h"
+#include "platform/window_toolkit/window_win32.h"
+#include "platform/os/windows.h"
 
 namespace qm {
 

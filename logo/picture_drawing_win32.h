@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "logo/picture.h"
-#include "platform/windows.h"
+#include "platform/os/windows.h"
 
 namespace qm {
 

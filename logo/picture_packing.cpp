@@ -8,7 +8,7 @@
 #include <optional>
 #include <unordered_map>
 
-#include "installer/byte_stream.h"
+#include "common/byte_stream.h"
 #include "logo/packed_rows.h"
 
 namespace qm {

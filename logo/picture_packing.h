@@ -13,7 +13,7 @@
 #include <span>
 
 #include "logo/picture.h"
-#include "platform/files.h"
+#include "platform/os/files.h"
 
 namespace qm {
 

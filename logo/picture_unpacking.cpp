@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "installer/byte_stream.h"
+#include "common/byte_stream.h"
 #include "logo/packed_rows.h"
 
 // stb_image's inflater alone: the Launcher unpacks its logo with these few kilobytes

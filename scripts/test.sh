@@ -17,3 +17,11 @@ cmake --build --preset win32 -j "$jobs"
 source scripts/wine-session.sh
 # A Wine process that outlives its test must not hang the run.
 timeout 1800 ctest --preset win32 -j 2
+
+# Above 96 DPI the game's pixels are larger than the screen's: the layer's host must count in
+# the game's, in a prefix of its own told 192 DPI.
+(
+  export QM_WINEPREFIX=$PWD/build/wineprefix-192dpi QM_DPI=192
+  source scripts/wine-session.sh
+  timeout 600 ctest --preset win32 -R '^HostPixelsTest\.'
+)

@@ -3,6 +3,7 @@
 #   QM_WINEPREFIX  where the prefix goes (default: build/wineprefix); it is made anew
 #   QM_KEEP_PREFIX set to 1 to reuse an existing prefix (the run command does)
 #   QM_SCREEN      the virtual screen, width x height (default: 1024x768)
+#   QM_DPI         the screen's DPI (default: 96); the prefix is told before any program starts
 #   QM_KEEP_DESKTOP set to 0 for no program that keeps Wine's desktop open (a session that
 #                  waits for all its programs to end needs none)
 
@@ -38,6 +39,13 @@ mkdir -p "$WINEPREFIX"
 # One server for the whole run: each program then starts in a fraction of a second.
 wineserver -p
 timeout 300 wineboot -i >/dev/null 2>&1 || true
+if [ "${QM_DPI:-96}" != 96 ]; then
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$QM_DPI" /f >/dev/null 2>&1
+  # Every program reads the DPI once, at its start: the ones the boot left must go.
+  wineserver -k
+  wineserver -w
+  wineserver -p
+fi
 # Wine closes its desktop a few seconds after the last program on it has ended, and the next
 # program to open a window starts the desktop anew as its own child: inside a test's job, which
 # kills it again at the test's end, and each new start holds up that test by seconds. A program

@@ -6,6 +6,8 @@
 #include <functional>
 #include <optional>
 
+#include "common/mouse_settings.h"
+
 namespace qm::translator {
 
 // What the last sample made of the motion since the one before it.
@@ -46,23 +48,6 @@ struct CursorPosition {
 inline constexpr int kBoxLow = 8;
 inline constexpr int kBoxHigh = 192;
 inline constexpr CursorPosition kRecentrePoint{100, 100};
-
-// Which buttons and directions the translator serves, each 1 or 0.
-struct MouseFlags {
-    int enterOnLeft = 0;
-    int escapeOnRight = 0;
-    int moveUp = 0;
-    int moveDown = 0;
-    int moveLeft = 0;
-    int moveRight = 0;
-    bool operator==(const MouseFlags&) const = default;
-};
-
-struct MouseSettings {
-    MouseFlags flags;  // a flag counts as on only when it is 1
-    int power = 6;     // the dead zone in pixels
-    bool operator==(const MouseSettings&) const = default;
-};
 
 // The translator's whole state; a host starts it zeroed.
 struct MouseTranslator {

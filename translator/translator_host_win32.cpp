@@ -1,6 +1,6 @@
 #include "translator/translator_host_win32.h"
 
-#include "platform/dpi_win32.h"
+#include "platform/window_toolkit/dpi_win32.h"
 
 namespace qm::translator {
 namespace {

@@ -7,8 +7,8 @@
 #include <array>
 #include <functional>
 
-#include "platform/window_win32.h"
-#include "platform/windows.h"
+#include "platform/os/windows.h"
+#include "platform/window_toolkit/window_win32.h"
 #include "translator/game_presence.h"
 #include "translator/mouse_translator.h"
 

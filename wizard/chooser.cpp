@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "platform/files.h"
+#include "platform/os/files.h"
 #include "wizard/folder_recovery.h"
 #include "wizard/patch_removal.h"
 #include "installer/project_files.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_layer.h"
-#include "platform/message_box.h"
+#include "platform/file_steps/file_layer.h"
+#include "platform/os/message_box.h"
 #include "wizard/wizard_model.h"
 
 namespace qm::wizard {

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "platform/dpi_win32.h"
-#include "platform/gdi_win32.h"
-#include "platform/text_win32.h"
+#include "platform/window_toolkit/dpi_win32.h"
+#include "platform/window_toolkit/gdi_win32.h"
+#include "platform/os/text_win32.h"
 #include "wizard/control_ids.h"
 
 namespace qm::wizard {

@@ -4,10 +4,10 @@
 #include <functional>
 #include <memory>
 
-#include "platform/message_box_win32.h"
-#include "platform/tooltips_win32.h"
-#include "platform/ui_win32.h"
-#include "platform/window_win32.h"
+#include "platform/os/message_box_win32.h"
+#include "platform/window_toolkit/tooltips_win32.h"
+#include "platform/window_toolkit/ui_win32.h"
+#include "platform/window_toolkit/window_win32.h"
 #include "wizard/chooser.h"
 #include "wizard/folder_browser_win32.h"
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cwctype>
 
-#include "platform/handle_win32.h"
-#include "platform/text_win32.h"
-#include "platform/windows.h"
+#include "platform/os/handle_win32.h"
+#include "platform/os/text_win32.h"
+#include "platform/os/windows.h"
 
 namespace qm::wizard {
 namespace {

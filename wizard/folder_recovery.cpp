@@ -1,7 +1,7 @@
 #include "wizard/folder_recovery.h"
 
 #include "installer/project_files.h"
-#include "platform/staged_files.h"
+#include "platform/file_steps/staged_files.h"
 
 namespace qm::wizard {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/file_layer.h"
+#include "platform/file_steps/file_layer.h"
 
 namespace qm::wizard {
 

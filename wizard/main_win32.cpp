@@ -1,9 +1,9 @@
 // The wizard program: one window, the wizard model behind it.
-#include "platform/windows.h"
+#include "platform/os/windows.h"
 
 #include <commctrl.h>
 
-#include "platform/dll_search_win32.h"
+#include "platform/os/dll_search_win32.h"
 #include "wizard/main_window_win32.h"
 #include "wizard/page_actions_win32.h"
 

@@ -4,10 +4,10 @@
 #include <optional>
 #include <vector>
 
-#include "platform/label_button_win32.h"
-#include "platform/dpi_win32.h"
-#include "platform/panel_win32.h"
-#include "platform/text_win32.h"
+#include "platform/window_toolkit/label_button_win32.h"
+#include "platform/window_toolkit/dpi_win32.h"
+#include "platform/window_toolkit/panel_win32.h"
+#include "platform/os/text_win32.h"
 #include "resources/wizard_resources.h"
 #include "wizard/control_ids.h"
 

@@ -6,12 +6,12 @@
 #include <map>
 #include <memory>
 
-#include "platform/gdi_win32.h"
-#include "platform/message_box_win32.h"
-#include "platform/picture_control_win32.h"
-#include "platform/tooltips_win32.h"
-#include "platform/ui_win32.h"
-#include "platform/window_win32.h"
+#include "platform/window_toolkit/gdi_win32.h"
+#include "platform/os/message_box_win32.h"
+#include "platform/window_toolkit/picture_control_win32.h"
+#include "platform/window_toolkit/tooltips_win32.h"
+#include "platform/window_toolkit/ui_win32.h"
+#include "platform/window_toolkit/window_win32.h"
 #include "wizard/chooser_window_win32.h"
 #include "wizard/wizard_model.h"
 

@@ -2,8 +2,8 @@
 
 #include "logo/logo_layout.h"
 #include "logo/picture_drawing_win32.h"
-#include "platform/process_win32.h"
-#include "platform/resource_win32.h"
+#include "platform/os/process_win32.h"
+#include "platform/os/resource_win32.h"
 
 namespace qm::wizard {
 

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "logo/file_dialog_win32.h"
-#include "logo/logo_preview_win32.h"
-#include "translator/test_run_window_win32.h"
+#include "wizard/logo_preview_win32.h"
+#include "wizard/test_run_window_win32.h"
 #include "wizard/main_window_win32.h"
 #include "wizard/wizard_values.h"
 

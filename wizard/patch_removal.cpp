@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/staged_files.h"
-#include "platform/undo_journal.h"
+#include "platform/file_steps/staged_files.h"
+#include "platform/file_steps/undo_journal.h"
 #include "installer/project_files.h"
 
 namespace qm::wizard {

@@ -1,8 +1,8 @@
 // The offer to remove an installed patch, made when a chosen folder holds one.
 #pragma once
 
-#include "platform/file_layer.h"
-#include "platform/message_box.h"
+#include "platform/file_steps/file_layer.h"
+#include "platform/os/message_box.h"
 #include "wizard/wizard_model.h"
 
 namespace qm::wizard {

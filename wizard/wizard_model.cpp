@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "platform/files.h"
+#include "platform/os/files.h"
 #include "wizard/game_title.h"
 
 namespace qm::wizard {

@@ -46,7 +46,6 @@ public:
     void ForgetFolder();
     void SetStatus(const std::string& text);
     void SetEnabled(Control control, bool enabled);
-    void SetLogoPath(const std::string& path) { logoPath_ = path; }
     void SetLogoChoice(const std::string& path) { logoChoice_ = path; }
     // The picture Image4 holds: the logo as loaded from its file.
     void SetLogoPicture(Picture picture) { logoPicture_ = std::move(picture); }

@@ -57,8 +57,9 @@ InstallRequest InstallRequestOf(const WizardModel& wizard) {
                            .runtimePath = wizard.TargetRuntimePath()};
     if (wizard.GameTitleRead()) request.gameTitle = wizard.GameTitle();
     if (!wizard.MenuOptionsOff()) request.menus = SelectedMenuFlags(wizard);
-    if (!wizard.MouseLayerOff() || (!wizard.LogoOff() && !wizard.LogoPath().empty()))
-        request.launcher = LauncherSettingsOf(wizard);
+    // An unticked logo box brings the Launcher even with no logo chosen: its block then
+    // holds the title without a picture.
+    if (!wizard.MouseLayerOff() || !wizard.LogoOff()) request.launcher = LauncherSettingsOf(wizard);
     return request;
 }
 

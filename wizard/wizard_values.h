@@ -6,9 +6,9 @@
 #include "installer/menu_patcher.h"
 #include "installer/settings_block.h"
 #include "logo/logo_chooser.h"
-#include "platform/event_pump.h"
-#include "platform/files.h"
-#include "platform/message_box.h"
+#include "platform/os/event_pump.h"
+#include "platform/os/files.h"
+#include "platform/os/message_box.h"
 #include "wizard/wizard_model.h"
 
 namespace qm::wizard {

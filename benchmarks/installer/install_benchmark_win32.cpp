@@ -12,7 +12,7 @@
 #include "benchmarks/timing.h"
 #include "installer/install_sequence.h"
 #include "installer/menu_patcher.h"
-#include "platform/staged_files.h"
+#include "platform/file_steps/staged_files.h"
 #include "tests/support/scripted_message_boxes.h"
 #include "tests/support/silent_install_report.h"
 #include "tests/support/temp_folder.h"

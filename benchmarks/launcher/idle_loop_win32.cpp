@@ -1,6 +1,6 @@
 // The yardstick for a resting program's wake-ups: a message loop that waits in GetMessage
 // for messages that never come.
-#include "platform/windows.h"
+#include "platform/os/windows.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     MSG message{};

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "installer/settings_block.h"
-#include "platform/handle_win32.h"
-#include "platform/text_win32.h"
+#include "platform/os/handle_win32.h"
+#include "platform/os/text_win32.h"
 #include "tests/support/job_process_win32.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/window_driver_win32.h"

@@ -1,6 +1,6 @@
 // The yardstick for start-up: the least a Windows program does to show a window, built
 // with the same toolchain and flags as the wizard.
-#include "platform/windows.h"
+#include "platform/os/windows.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 // action tick asks whether the foreground window is that process's and not minimised, in
 // place of looking the window up by its caption; and where the game's client area starts
 // when it comes to the front and every half second, so as to keep the cursor on it.
-#include "platform/windows.h"
+#include "platform/os/windows.h"
 
 #include <string>
 #include <string_view>
 
-#include "platform/text_win32.h"
+#include "platform/os/text_win32.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/text_win32.h"
+#include "platform/os/text_win32.h"
 #include "tests/support/job_process_win32.h"
 #include "tests/support/wizard_built_win32.h"
 #include "wizard/control_ids.h"

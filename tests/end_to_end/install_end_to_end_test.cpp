@@ -8,7 +8,7 @@
 #include <map>
 
 #include "installer/settings_block.h"
-#include "platform/gdi_win32.h"
+#include "platform/window_toolkit/gdi_win32.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/window_driver_win32.h"
 #include "tests/support/wizard_built_win32.h"

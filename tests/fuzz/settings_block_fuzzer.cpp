@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "installer/byte_stream.h"
+#include "common/byte_stream.h"
 #include "installer/settings_block.h"
 
 namespace {

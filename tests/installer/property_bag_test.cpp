@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "installer/byte_stream.h"
+#include "common/byte_stream.h"
 #include "logo/picture_packing.h"
 
 namespace qm {

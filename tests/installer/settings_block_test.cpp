@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "installer/byte_stream.h"
+#include "common/byte_stream.h"
 #include "tests/support/temp_folder.h"
 
 namespace qm {

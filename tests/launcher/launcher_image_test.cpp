@@ -6,7 +6,7 @@
 
 #include "installer/settings_block.h"
 #ifdef _WIN32
-#include "platform/resource_win32.h"
+#include "platform/os/resource_win32.h"
 #endif
 
 namespace qm {

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "installer/byte_stream.h"
+#include "common/byte_stream.h"
 
 namespace qm {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <functional>
 
-#include "installer/byte_stream.h"
+#include "common/byte_stream.h"
 #include "tests/support/temp_folder.h"
 
 namespace qm {

@@ -1,12 +1,13 @@
-#include "platform/files.h"
+#include "platform/os/files.h"
+#include "platform/file_steps/staged_files.h"
 
 #include <gtest/gtest.h>
 
 #include "tests/support/temp_folder.h"
 
 #ifdef _WIN32
-#include "platform/text_win32.h"
-#include "platform/windows.h"
+#include "platform/os/text_win32.h"
+#include "platform/os/windows.h"
 #endif
 
 namespace qm {
@@ -16,23 +17,14 @@ using testing::TempFolder;
 
 Bytes B(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
-TEST(FilesTest, ReplaceFileContentPutsTheNewContentInPlaceAndLeavesNoStagingFile) {
+TEST(FilesTest, ReplaceStagedPutsTheNewContentInPlaceAndLeavesNoStagingFile) {
     TempFolder folder("Spiel ÄÖÜ 日本");
     folder.Write("RPG_RT.exe", "old content");
     FileError error;
-    ASSERT_TRUE(ReplaceFileContent(folder.path() + "\\RPG_RT.exe", B("new"), &error))
+    ASSERT_TRUE(ReplaceStaged(RealFiles(), folder.path() + "\\RPG_RT.exe", B("new"), &error))
         << error.description;
     EXPECT_EQ(folder.Read("RPG_RT.exe"), "new");
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"RPG_RT.exe"});
-}
-
-TEST(FilesTest, ReplaceFileContentOfAMissingFileFailsAndCreatesNothing) {
-    TempFolder folder;
-    FileError error;
-    EXPECT_FALSE(ReplaceFileContent(folder.path() + "\\gone.exe", B("x"), &error));
-    EXPECT_NE(error.code, 0);
-    EXPECT_FALSE(error.description.empty());
-    EXPECT_TRUE(folder.Names().empty());
 }
 
 TEST(FilesTest, ReadWholeFileReturnsEveryByte) {
@@ -58,13 +50,6 @@ TEST(FilesTest, CreateNewFileAndRenameFileRefuseAnExistingTarget) {
     EXPECT_TRUE(RenameFile(folder.path() + "\\from", folder.path() + "\\moved"));
     EXPECT_EQ(folder.Read("moved"), "move me");
     EXPECT_FALSE(RenameFile(folder.path() + "\\from", folder.path() + "\\again"));
-}
-
-TEST(FilesTest, WriteAtKeepsWhatLiesBeforeTheOffset) {
-    TempFolder folder;
-    folder.Write("f", "abcdef");
-    ASSERT_TRUE(WriteAt(folder.path() + "\\f", 5, B("XYZ")));
-    EXPECT_EQ(folder.Read("f"), "abcdeXYZ");
 }
 
 TEST(FilesTest, FoldersAreNoFilesButDoExistAsPaths) {
@@ -195,7 +180,7 @@ TEST(FilesTest, ReplacingAReadOnlyFileFailsAndKeepsIt) {
     const std::wstring wide = Widen(folder.File("RPG_RT.exe"));
     ASSERT_TRUE(SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_READONLY));
     FileError error;
-    EXPECT_FALSE(ReplaceFileContent(folder.File("RPG_RT.exe"), B("patched"), &error));
+    EXPECT_FALSE(ReplaceStaged(RealFiles(), folder.File("RPG_RT.exe"), B("patched"), &error));
     EXPECT_EQ(error.code, ERROR_ACCESS_DENIED);
     folder.Write("new", "launcher");
     error = {};
@@ -214,7 +199,7 @@ TEST(FilesTest, AFileLockedByAnotherHandleCannotBeReplacedAndKeepsItsBytes) {
                               nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(lock, INVALID_HANDLE_VALUE);
     FileError error;
-    EXPECT_FALSE(ReplaceFileContent(folder.File("RPG_RT.exe"), B("patched"), &error));
+    EXPECT_FALSE(ReplaceStaged(RealFiles(), folder.File("RPG_RT.exe"), B("patched"), &error));
     Bytes read;
     EXPECT_FALSE(ReadWholeFile(folder.File("RPG_RT.exe"), read));
     CloseHandle(lock);

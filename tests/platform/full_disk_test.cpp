@@ -1,5 +1,6 @@
 // Writes that fill the disk: each goes past the limit of full_disk.h and fails.
-#include "platform/files.h"
+#include "platform/os/files.h"
+#include "platform/file_steps/staged_files.h"
 
 #include <gtest/gtest.h>
 
@@ -44,17 +45,10 @@ INSTANTIATE_TEST_SUITE_P(
                          return CreateNewFile(folder.File("RPG_RT.quillmark-new"), kPastTheLimit, error);
                      },
                      {"RPG_RT.exe"}},
-        FullDiskCase{"ReplaceFileContent",
+        FullDiskCase{"ReplaceStaged",
                      [](const TempFolder& folder, FileError* error) {
-                         return ReplaceFileContent(folder.File("RPG_RT.exe"), kPastTheLimit, error);
-                     },
-                     {"RPG_RT.exe"}},
-        FullDiskCase{"WriteAtAnExistingFile",
-                     [](const TempFolder& folder, FileError* error) {
-                         folder.Write("RPG.res", "runtime");
-                         const bool written = WriteAt(folder.File("RPG.res"), 7, kPastTheLimit, error);
-                         // The file is closed again: it can go at once.
-                         return RemoveFile(folder.File("RPG.res")) && written;
+                         return ReplaceStaged(RealFiles(), folder.File("RPG_RT.exe"), kPastTheLimit,
+                                              error);
                      },
                      {"RPG_RT.exe"}}),
     [](const auto& info) { return std::string(info.param.name); });

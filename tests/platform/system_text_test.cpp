@@ -1,4 +1,4 @@
-#include "platform/system_text.h"
+#include "platform/os/system_text.h"
 
 #include <gtest/gtest.h>
 

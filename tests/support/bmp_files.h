@@ -11,8 +11,8 @@
 #include <ostream>
 #include <vector>
 
-#include "installer/byte_stream.h"
-#include "platform/files.h"
+#include "common/byte_stream.h"
+#include "platform/os/files.h"
 
 namespace qm::testing {
 

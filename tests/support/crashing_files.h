@@ -9,7 +9,7 @@
 #include <limits>
 #include <string_view>
 
-#include "platform/file_layer.h"
+#include "platform/file_steps/file_layer.h"
 
 namespace qm::testing {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/handle_win32.h"
-#include "platform/windows.h"
+#include "platform/os/handle_win32.h"
+#include "platform/os/windows.h"
 
 namespace qm::testing {
 

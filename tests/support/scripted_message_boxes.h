@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/message_box.h"
+#include "platform/os/message_box.h"
 
 namespace qm::testing {
 

@@ -5,8 +5,9 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/text_win32.h"
-#include "platform/windows.h"
+#include "platform/os/process_win32.h"
+#include "platform/os/text_win32.h"
+#include "platform/os/windows.h"
 #include "tests/support/job_process_win32.h"
 
 namespace qm::testing {
@@ -42,26 +43,7 @@ inline std::string VisibleWindows() {
     return Narrow(list);
 }
 
-struct ProcessWindow {
-    DWORD processId;
-    HWND found;
-};
-
-inline BOOL CALLBACK FindVisibleWindowOf(HWND window, LPARAM search) {
-    auto* wanted = reinterpret_cast<ProcessWindow*>(search);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    if (owner != wanted->processId || !IsWindowVisible(window)) return TRUE;
-    wanted->found = window;
-    return FALSE;
-}
-
-// A visible top-level window of the process, or null.
-inline HWND VisibleWindowOf(DWORD processId) {
-    ProcessWindow search{processId, nullptr};
-    EnumWindows(&FindVisibleWindowOf, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
+using ::qm::VisibleWindowOf;
 
 // A window counts once it is shown: by then all its controls exist.
 inline HWND ShownWindow(const wchar_t* windowClass, const wchar_t* caption = nullptr) {

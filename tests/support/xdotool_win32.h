@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/files.h"
-#include "platform/text_win32.h"
-#include "platform/windows.h"
+#include "platform/os/files.h"
+#include "platform/os/text_win32.h"
+#include "platform/os/windows.h"
 #include "tests/support/job_process_win32.h"
 
 namespace qm::testing {

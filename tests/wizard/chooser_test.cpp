@@ -6,32 +6,23 @@
 #include <fstream>
 
 #ifdef _WIN32
-#include "platform/text_win32.h"
-#include "platform/windows.h"
+#include "platform/os/text_win32.h"
+#include "platform/os/windows.h"
 #endif
 
+#include "tests/support/choosing_wizard.h"
 #include "tests/support/scripted_message_boxes.h"
 #include "tests/support/temp_folder.h"
-#include "tests/wizard/fake_folder_browser.h"
 
 namespace qm::wizard {
 namespace {
 
-using testing::FakeFolderBrowser;
 using testing::ScriptedMessageBoxes;
 using testing::TempFolder;
 
-struct ChooserFixture {
-    ChooserFixture() { wizard.Load(); }
-    // The user opens the chooser, goes to the folder and clicks OK.
-    void Choose(const std::string& folder) {
-        chooser.Load();
-        chooser.OpenFolder(folder);
-        chooser.ClickOk();
-    }
-    WizardModel wizard;
+struct ChooserFixture : testing::ChoosingWizard {
+    void Choose(const std::string& folder) { testing::ChooseFolder(chooser, folder); }
     ScriptedMessageBoxes boxes{{MessageAnswer::No}};
-    FakeFolderBrowser browser;
     Chooser chooser{wizard, boxes, browser};
 };
 

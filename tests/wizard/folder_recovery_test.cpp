@@ -7,8 +7,8 @@
 #include "tests/support/temp_folder.h"
 
 #ifdef _WIN32
-#include "platform/text_win32.h"
-#include "platform/windows.h"
+#include "platform/os/text_win32.h"
+#include "platform/os/windows.h"
 #endif
 
 namespace qm::wizard {

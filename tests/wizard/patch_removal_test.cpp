@@ -6,42 +6,36 @@
 #include <functional>
 #include <string_view>
 
+#include "tests/support/choosing_wizard.h"
 #include "tests/support/crashing_files.h"
 #include "tests/support/scripted_message_boxes.h"
 #include "tests/support/temp_folder.h"
-#include "tests/wizard/fake_folder_browser.h"
 #include "wizard/chooser.h"
 
 #ifdef _WIN32
-#include "platform/handle_win32.h"
-#include "platform/text_win32.h"
+#include "platform/os/handle_win32.h"
+#include "platform/os/text_win32.h"
 #endif
 
 namespace qm::wizard {
 namespace {
 
-using testing::FakeFolderBrowser;
 using testing::ScriptedMessageBoxes;
 using testing::TempFolder;
 using Names = std::vector<std::string>;
 
-struct PatchedProject {
+struct PatchedProject : testing::ChoosingWizard {
     PatchedProject() {
         folder.Write("RPG_RT.exe", "launcher");
         folder.Write("RPG.res", "runtime");
         folder.Write("RPG.ini", "ini");
-        wizard.Load();
     }
     // Classifies the folder through the chooser, as the user does.
     void Choose(ScriptedMessageBoxes& boxes) {
         Chooser chooser(wizard, boxes, browser);
-        chooser.Load();
-        chooser.OpenFolder(folder.path());
-        chooser.ClickOk();
+        testing::ChooseFolder(chooser, folder.path());
     }
     TempFolder folder{"Spiel"};
-    WizardModel wizard;
-    FakeFolderBrowser browser;
 };
 
 TEST(PatchRemovalTest, DecliningEnablesForwardAndLeavesTheFiles) {

@@ -242,36 +242,54 @@ TEST(WizardModelTest, NoMenuOptionsDisablesTheEightOptionsAndKeepsTheirSelection
     EXPECT_EQ(model[Control::Option1].value, 1);
 }
 
-struct PreviewCase {
-    Control option;
-    Control partner;
-    Control upper;
-    bool upperVisible;
+// Each group of step 4 stacks two pictures in its frame; the user sees the upper one while
+// it is shown, else the one beneath it.
+struct PreviewGroup {
+    const char* name;
+    Control upper, lower;
+    Control first, second;  // the group's two options
+    Control seenWithFirst, seenWithSecond;
 };
 
-class PreviewRuleTest : public ::testing::TestWithParam<PreviewCase> {};
+Control PictureInView(const WizardModel& model, const PreviewGroup& group) {
+    if (model[group.upper].visible) return group.upper;
+    EXPECT_TRUE(model[group.lower].visible) << group.name << ": no picture in view";
+    return group.lower;
+}
 
-TEST_P(PreviewRuleTest, SelectingAnOptionShowsItsPicture) {
+class PreviewRuleTest : public ::testing::TestWithParam<PreviewGroup> {};
+
+TEST_P(PreviewRuleTest, EachOptionShowsItsOwnPicture) {
+    const PreviewGroup& group = GetParam();
     WizardModel model;
-    // Start from the other option of the group, so the selection is a change.
-    model.SelectOption(GetParam().partner);
-    model.SelectOption(GetParam().option);
-    EXPECT_EQ(model[GetParam().option].value, 1);
-    EXPECT_EQ(model[GetParam().partner].value, 0);
-    EXPECT_EQ(model[GetParam().upper].visible, GetParam().upperVisible);
+    for (int round = 0; round < 2; ++round) {
+        model.SelectOption(group.first);
+        EXPECT_EQ(model[group.first].value, 1);
+        EXPECT_EQ(model[group.second].value, 0);
+        EXPECT_EQ(PictureInView(model, group), group.seenWithFirst) << NameOf(group.first);
+        model.SelectOption(group.second);
+        EXPECT_EQ(model[group.second].value, 1);
+        EXPECT_EQ(model[group.first].value, 0);
+        EXPECT_EQ(PictureInView(model, group), group.seenWithSecond) << NameOf(group.second);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Options, PreviewRuleTest,
-    ::testing::Values(PreviewCase{Control::Option1, Control::Option2, Control::Image12, false},
-                      PreviewCase{Control::Option2, Control::Option1, Control::Image12, true},
-                      PreviewCase{Control::Option3, Control::Option4, Control::Image99, false},
-                      PreviewCase{Control::Option4, Control::Option3, Control::Image99, true},
-                      PreviewCase{Control::Option5, Control::Option8, Control::Image9, true},
-                      PreviewCase{Control::Option8, Control::Option5, Control::Image9, false},
-                      PreviewCase{Control::Option12, Control::Option13, Control::Image6, false},
-                      PreviewCase{Control::Option13, Control::Option12, Control::Image6, true}),
-    [](const auto& info) { return std::string(NameOf(info.param.option)); });
+    Groups, PreviewRuleTest,
+    ::testing::Values(
+        // "Menù:": "Al centro   " and "Sotto".
+        PreviewGroup{"Menu", Control::Image12, Control::Image11, Control::Option1,
+                     Control::Option2, Control::Image11, Control::Image12},
+        // "Scelte: ": "Scambiare Load con Exit  " and "Non Scambiare    ".
+        PreviewGroup{"Scelte", Control::Image99, Control::Image10, Control::Option3,
+                     Control::Option4, Control::Image10, Control::Image99},
+        // "Logo: ": "Tutte le 3 img " and "Saltare     ".
+        PreviewGroup{"Logo", Control::Image9, Control::Image8, Control::Option5,
+                     Control::Option8, Control::Image9, Control::Image8},
+        // "Load: ": "Load come lo Start    " and "Normal".
+        PreviewGroup{"Load", Control::Image6, Control::Image7, Control::Option12,
+                     Control::Option13, Control::Image7, Control::Image6}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WizardModelTest, PowerDisplayFollowsTheScrollBarToBothEnds) {
     WizardModel model;

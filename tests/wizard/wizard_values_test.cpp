@@ -10,9 +10,9 @@
 #include "tests/support/temp_folder.h"
 
 #ifdef _WIN32
-#include "platform/handle_win32.h"
-#include "platform/text_win32.h"
-#include "platform/windows.h"
+#include "platform/os/handle_win32.h"
+#include "platform/os/text_win32.h"
+#include "platform/os/windows.h"
 #endif
 
 namespace qm::wizard {

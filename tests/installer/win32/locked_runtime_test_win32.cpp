@@ -5,9 +5,9 @@
 
 #include <functional>
 
-#include "platform/handle_win32.h"
-#include "platform/text_win32.h"
-#include "platform/windows.h"
+#include "platform/os/handle_win32.h"
+#include "platform/os/text_win32.h"
+#include "platform/os/windows.h"
 #include "tests/support/menu_runtimes.h"
 #include "tests/support/scripted_message_boxes.h"
 #include "tests/support/silent_install_report.h"

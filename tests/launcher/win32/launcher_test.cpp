@@ -11,8 +11,9 @@
 
 #include "installer/settings_block.h"
 #include "logo/logo_layout.h"
-#include "platform/gdi_win32.h"
-#include "platform/text_win32.h"
+#include "platform/file_steps/staged_files.h"
+#include "platform/window_toolkit/gdi_win32.h"
+#include "platform/os/text_win32.h"
 #include "tests/support/job_process_win32.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/window_driver_win32.h"
@@ -44,6 +45,7 @@ Bytes FileBytes(const std::string& path) {
 }
 
 
+// The game's window while it is the only one of its caption: a namesake comes only later.
 HWND GameWindow() { return FindWindowA(nullptr, kTitle); }
 
 // A windowed game away from the screen's top-left corner, as a player has it.
@@ -72,15 +74,18 @@ bool ComesToTheFront(HWND window) {
     return WaitUntil([&] { return GetForegroundWindow() == window; }, 5000);
 }
 
-// Another program beside the game: the stand-in under a caption of its own, at the
-// screen's top-left corner, logging the keys it receives. Started, it comes to the front.
+// Another program beside the game: the stand-in under a caption of its own (or the game's,
+// as a file window of the game's folder has), its window's corner at `place`, logging the
+// keys it receives. Started, it comes to the front.
 class OtherProgram {
 public:
-    OtherProgram() {
+    explicit OtherProgram(const std::string& caption = "Zeuge", POINT place = {0, 0}) {
         EXPECT_TRUE(CreateNewFile(folder_.File("Zeuge.exe"), FileBytes(WindowsPath(QM_STANDIN_GAME))));
-        folder_.Write("Zeuge.ini", "[RPG_RT]\r\nGameTitle=Zeuge\r\nTimeLimit=60\r\n");
+        folder_.Write("Zeuge.ini", "[RPG_RT]\r\nGameTitle=" + caption +
+                                       "\r\nTimeLimit=60\r\nWindowX=" + std::to_string(place.x) +
+                                       "\r\nWindowY=" + std::to_string(place.y) + "\r\n");
         EXPECT_TRUE(process_.Start(Widen(folder_.File("Zeuge.exe"))));
-        EXPECT_TRUE(WaitUntil([&] { return (window_ = FindWindowA(nullptr, "Zeuge")) != nullptr; },
+        EXPECT_TRUE(WaitUntil([&] { return (window_ = VisibleWindowOf(process_.id())) != nullptr; },
                               kWindowWait));
     }
     ~OtherProgram() {
@@ -144,13 +149,13 @@ protected:
         InstallWithMouse("1111116", kAwayFromTheCorner);
         StartLauncher();
         WaitForGame();
-        ASSERT_TRUE(ComesToTheFront(GameWindow()));
+        ASSERT_TRUE(ComesToTheFront(game_));
     }
 
     // A point of the game window's client area, on the screen.
-    static POINT InTheGame(int x, int y) {
+    POINT InTheGame(int x, int y) const {
         POINT point{x, y};
-        ClientToScreen(GameWindow(), &point);
+        ClientToScreen(game_, &point);
         return point;
     }
 
@@ -203,14 +208,14 @@ protected:
     }
 
     void WaitForGame() {
-        ASSERT_TRUE(WaitUntil([] { return GameWindow() != nullptr; }, kWindowWait))
+        ASSERT_TRUE(WaitUntil([&] { return (game_ = GameWindow()) != nullptr; }, kWindowWait))
             << "no game window";
     }
 
     // The game ends; the Launcher must end with it.
     void EndGame() {
         folder_.Write("standin.quit", "");
-        ASSERT_TRUE(WaitUntil([] { return GameWindow() == nullptr; })) << "the game goes on";
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(game_); })) << "the game goes on";
         ASSERT_TRUE(launcher_.WaitForExit(5000)) << "the Launcher outlived the game";
         EXPECT_EQ(launcher_.ExitCode(), 0u);
     }
@@ -258,16 +263,8 @@ protected:
 
     testing::TempFolder folder_{"Mein Spiel"};  // a blank in the folder name
     JobProcess launcher_;
+    HWND game_ = nullptr;  // found once the game has started
 };
-
-// A fresh Launcher image carries no block; a block without a title starts nothing either.
-std::optional<PropertyBag> EverythingButATitle() {
-    PropertyBag bag;
-    bag.Write("Maus", std::string("1111116"));
-    bag.Write("Picture", std::int16_t{1});
-    bag.Write("Image", HalfRedLogo(30, 20));
-    return bag;
-}
 
 struct EndCase {
     std::string name;
@@ -287,9 +284,32 @@ TEST_P(LauncherEndTest, EndsAtOnceAndStartsNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Blocks, LauncherEndTest,
-                         ::testing::Values(EndCase{"NoBlockAndNoGame", std::nullopt, false},
-                                           EndCase{"NoTitle", EverythingButATitle(), true}),
+                         ::testing::Values(EndCase{"NoBlockAndNoGame", std::nullopt, false}),
                          [](const auto& info) { return info.param.name; });
+
+// The game is the process the Launcher started: a title that is empty, or that the editor
+// left with a blank or in quotes where the game's caption has none, changes nothing.
+class LauncherTitleTest : public LauncherTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(LauncherTitleTest, TheLayerActsOnTheGameWhateverTheTitle) {
+    PropertyBag bag;
+    bag.Write("Maus", std::string("0011116"));
+    bag.Write("Title", std::string(GetParam()));
+    Install(&bag, true, kAwayFromTheCorner);
+    StartLauncher();
+    WaitForGame();
+    ASSERT_TRUE(ComesToTheFront(game_));
+    ExpectArrowsAsTheCursorMoves();
+    EndGame();
+}
+
+INSTANTIATE_TEST_SUITE_P(Titles, LauncherTitleTest,
+                         ::testing::Values("", "Das Testspiel ", "\"Das Testspiel\""),
+                         [](const auto& info) {
+                             const std::string title = info.param;
+                             if (title.empty()) return std::string("Empty");
+                             return std::string(title.front() == '"' ? "InQuotes" : "TrailingBlank");
+                         });
 
 // Without a block that reads, the player's double click still starts the game: with no
 // logo and no mouse layer, as if the Launcher were not there.
@@ -306,7 +326,7 @@ TEST_P(LauncherWithoutBlockTest, StartsTheGamePlain) {
         // The block's type tag lies on the image's last byte: spoil it.
         Bytes launcher = FileBytes(folder_.File("RPG_RT.exe"));
         launcher[FileBytes(WindowsPath(QM_LAUNCHER_IMAGE)).size() - 1] ^= 0xFF;
-        ASSERT_TRUE(ReplaceFileContent(folder_.File("RPG_RT.exe"), launcher));
+        ASSERT_TRUE(ReplaceStaged(RealFiles(), folder_.File("RPG_RT.exe"), launcher, nullptr));
     }
     StartLauncher();
     bool launcherShowedAWindow = false;
@@ -379,9 +399,19 @@ TEST_P(LauncherLogoTest, ShowsTheLogoInItsSizeThenTheGame) {
         EXPECT_EQ(GetPixel(screen, place.left, place.top), GetSysColor(COLOR_WINDOWFRAME));
     }
 
+    // The logo stays until the game's window shows, then goes: the desktop never shows
+    // between them.
+    bool neither = false;
+    ASSERT_TRUE(WaitUntil([&] {
+        const HWND game = GameWindow();
+        const bool gameShown = game && IsWindowVisible(game);
+        const bool logoShown = IsWindow(logo) && IsWindowVisible(logo);
+        neither |= !gameShown && !logoShown;
+        return gameShown && !logoShown;
+    }, kWindowWait)) << "the logo stayed after the game showed";
+    EXPECT_FALSE(neither) << "the logo went before the game's window showed";
     WaitForGame();
-    EXPECT_EQ(VisibleWindowOf(launcher_.id()), nullptr) << "the logo stayed after the start";
-    EXPECT_TRUE(ComesToTheFront(GameWindow())) << "the game did not come to the front";
+    EXPECT_TRUE(ComesToTheFront(game_)) << "the game did not come to the front";
     EndGame();
 }
 
@@ -486,7 +516,7 @@ TEST_F(LauncherTest, ButtonsBecomeEnterAndEscapeForTheGameWindow) {
     Install(&bag);
     StartLauncher();
     WaitForGame();
-    ASSERT_TRUE(ComesToTheFront(GameWindow()));
+    ASSERT_TRUE(ComesToTheFront(game_));
     ASSERT_TRUE(MoveMouseTo(InTheGame(100, 100)));
     WaitForTheLayerToAct();
     ASSERT_TRUE(RunXdotool("click 3"));
@@ -510,7 +540,7 @@ TEST_F(LauncherTest, ButtonsBecomeEnterAndEscapeForTheGameWindow) {
 
 TEST_F(LauncherTest, AwayFromTheCornerTheCursorStaysOnTheGameAndAClickIsEnter) {
     ASSERT_NO_FATAL_FAILURE(PlayAwayFromTheCorner());
-    const HWND game = GameWindow();
+    const HWND game = game_;
     // Off the game to its lower right, where the screen's own box would never bring the
     // cursor back. The move itself is a down arrow (an up one would choose Exit and end the
     // stand-in game at the Enter below).
@@ -530,7 +560,7 @@ TEST_F(LauncherTest, AwayFromTheCornerTheCursorStaysOnTheGameAndAClickIsEnter) {
 // game now is, never to where it was.
 TEST_F(LauncherTest, AMovedGameGetsTheCursorBackWhereItNowIs) {
     ASSERT_NO_FATAL_FAILURE(PlayAwayFromTheCorner());
-    const HWND game = GameWindow();
+    const HWND game = game_;
     const POINT before = InTheGame(100, 100);
     ASSERT_TRUE(MoveMouseTo(before));
     WaitForTheLayerToAct();
@@ -549,13 +579,19 @@ TEST_F(LauncherTest, AMovedGameGetsTheCursorBackWhereItNowIs) {
     EndGame();
 }
 
-TEST_F(LauncherTest, AnotherProgramInFrontGetsNoArrowsAndTheCursorIsFree) {
+// Another program in front, under a caption of its own or under the game's own caption (a
+// file window of the game's folder): it gets no key, the cursor is the player's, and the
+// arrows come back when the game does.
+class LauncherOtherProgramTest : public LauncherTest,
+                                 public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(LauncherOtherProgramTest, GetsNoArrowsAndTheCursorIsFree) {
     ASSERT_NO_FATAL_FAILURE(PlayAwayFromTheCorner());
-    const HWND game = GameWindow();
+    const HWND game = game_;
     ASSERT_TRUE(MoveMouseTo(InTheGame(100, 100)));
     WaitForTheLayerToAct();
 
-    OtherProgram other;
+    OtherProgram other(GetParam());
     ASSERT_TRUE(ComesToTheFront(other.window()));
     const std::size_t mark = Log().size();
     // Leaving the front lets go of the arrows, and the keys go where the front is when they
@@ -591,6 +627,12 @@ TEST_F(LauncherTest, AnotherProgramInFrontGetsNoArrowsAndTheCursorIsFree) {
     EndGame();
 }
 
+INSTANTIATE_TEST_SUITE_P(Captions, LauncherOtherProgramTest, ::testing::Values("Zeuge", kTitle),
+                         [](const auto& info) {
+                             return std::string(info.param) == kTitle ? "TheGamesCaption"
+                                                                      : "ItsOwnCaption";
+                         });
+
 TEST_F(LauncherTest, AClickJustBeforeTheStartGivesNoEnter) {
     InstallWithMouse("1111116", kAwayFromTheCorner);
     {
@@ -602,7 +644,7 @@ TEST_F(LauncherTest, AClickJustBeforeTheStartGivesNoEnter) {
     }
     StartLauncher();
     WaitForGame();
-    ASSERT_TRUE(ComesToTheFront(GameWindow()));
+    ASSERT_TRUE(ComesToTheFront(game_));
     ASSERT_TRUE(MoveMouseTo(InTheGame(100, 100)));
     WaitForTheLayerToAct();
     WaitForTheLayerToAct();
@@ -617,7 +659,7 @@ TEST_F(LauncherTest, EndingReleasesTheArrowTheGameLeftDownAndFreesTheCursor) {
     InstallWithMouse("00010012", kAwayFromTheCorner);  // down only, a dead zone of 12 pixels
     StartLauncher();
     WaitForGame();
-    ASSERT_TRUE(ComesToTheFront(GameWindow()));
+    ASSERT_TRUE(ComesToTheFront(game_));
     ASSERT_TRUE(MoveMouseTo(InTheGame(20, 100)));
     WaitForTheLayerToAct();
     ASSERT_TRUE(MoveMouseTo(InTheGame(20, 150)));
@@ -641,6 +683,74 @@ TEST_F(LauncherTest, EndingReleasesTheArrowTheGameLeftDownAndFreesTheCursor) {
     ASSERT_TRUE(MoveMouseTo(away));
     Sleep(300);
     EXPECT_TRUE(Same(Cursor(), away)) << "the cursor is held at " << Cursor().x << ", " << Cursor().y;
+}
+
+// One notch of the wheel, away from the player and back: one Up, then one Down, each after
+// the four releases, as a motion presses its arrow.
+TEST_F(LauncherTest, AWheelNotchGivesOneArrow) {
+    ASSERT_NO_FATAL_FAILURE(PlayAwayFromTheCorner());
+    ASSERT_TRUE(MoveMouseTo(InTheGame(100, 100)));
+    for (const auto& [button, key] : {std::pair{4, 38}, std::pair{5, 40}}) {
+        SCOPED_TRACE(key);
+        WaitForTheLayerToAct();
+        if (HasFatalFailure()) return;
+        const std::size_t mark = Log().size();
+        ASSERT_TRUE(RunXdotool("click " + std::to_string(button)));
+        ExpectOnlyKeyDown(mark, key);
+        Sleep(300);  // six ticks: a second press would have come by now
+        const std::vector<std::string> lines = Log();
+        EXPECT_EQ(std::count(lines.begin() + mark, lines.end(), "down " + std::to_string(key)), 1)
+            << folder_.Read("standin.log");
+    }
+    EndGame();
+}
+
+// Minimised (by Alt+Space, N, the player's only way while the layer holds the cursor), the
+// game may keep the front: it counts as behind, gets no arrow and the cursor is free.
+TEST_F(LauncherTest, AMinimisedGameGetsNoArrowAndTheCursorIsFree) {
+    ASSERT_NO_FATAL_FAILURE(PlayAwayFromTheCorner());
+    ASSERT_TRUE(MoveMouseTo(InTheGame(100, 100)));
+    WaitForTheLayerToAct();
+    ShowWindow(game_, SW_SHOWMINNOACTIVE);
+    ASSERT_TRUE(WaitUntil([&] { return IsIconic(game_) != FALSE; }, 3000));
+    Sleep(200);  // the layer's look, and the release when the game went
+    const std::size_t mark = Log().size();
+    for (POINT spot : {POINT{700, 650}, POINT{60, 200}, POINT{300, 120}}) {
+        ASSERT_TRUE(MoveMouseTo(spot));
+        Sleep(300);  // six ticks of the layer
+        EXPECT_TRUE(Same(Cursor(), spot)) << "moved to " << Cursor().x << ", " << Cursor().y;
+    }
+    const std::vector<std::string> lines = Log();
+    for (auto line = lines.begin() + std::min(mark, lines.size()); line != lines.end(); ++line)
+        EXPECT_NE(line->rfind("down ", 0), 0u) << *line << " reached the minimised game";
+
+    ShowWindow(game_, SW_RESTORE);
+    SetForegroundWindow(game_);
+    ASSERT_TRUE(ComesToTheFront(game_));
+    ExpectArrowsAsTheCursorMoves();
+    EndGame();
+}
+
+// Another program lies over the game without the front; a click on it brings it to the
+// front. Whatever the tick saw a moment before, no key reaches it.
+TEST_F(LauncherTest, AClickThatBringsAnotherProgramToTheFrontGivesItNoKey) {
+    ASSERT_NO_FATAL_FAILURE(PlayAwayFromTheCorner());
+    OtherProgram other("Zeuge", InTheGame(120, 120));
+    ASSERT_TRUE(ComesToTheFront(other.window()));
+    ASSERT_TRUE(SetWindowPos(other.window(), HWND_TOPMOST, 0, 0, 0, 0,
+                             SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE));
+    ASSERT_TRUE(MoveMouseTo(InTheGame(30, 30)));  // the game, clear of the other program
+    ASSERT_TRUE(RunXdotool("click 1"));
+    ASSERT_TRUE(ComesToTheFront(game_));
+    ASSERT_TRUE(MoveMouseTo(InTheGame(150, 150)));  // inside the box, over the other program
+    WaitForTheLayerToAct();
+    const std::size_t before = other.Log().size();
+    ASSERT_TRUE(RunXdotool("click 1"));
+    ASSERT_TRUE(ComesToTheFront(other.window()));
+    Sleep(500);  // ten ticks
+    const std::string otherLog = other.Log().substr(std::min(before, other.Log().size()));
+    EXPECT_EQ(Occurrences(otherLog, "down "), 0u) << "a key reached the other program: " << otherLog;
+    EndGame();
 }
 
 // The text of the Launcher's box " Fehler", once it is shown; the box is then closed, and

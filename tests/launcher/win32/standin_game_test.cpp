@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "installer/menu_patcher.h"
-#include "platform/text_win32.h"
+#include "platform/os/text_win32.h"
 #include "tests/support/job_process_win32.h"
 #include "tests/support/temp_folder.h"
 

@@ -1,7 +1,7 @@
 // The GDI scopes give back what they took.
 #include <gtest/gtest.h>
 
-#include "platform/gdi_win32.h"
+#include "platform/window_toolkit/gdi_win32.h"
 
 namespace qm::ui {
 namespace {

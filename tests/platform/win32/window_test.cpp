@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/window_win32.h"
+#include "platform/window_toolkit/window_win32.h"
 #include "tests/support/scripted_message_boxes.h"
 
 namespace qm::ui {

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "platform/windows.h"
+#include "platform/os/windows.h"
 #include "tests/support/temp_folder.h"
 #include "wizard/game_title.h"
 

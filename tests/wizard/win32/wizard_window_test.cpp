@@ -6,8 +6,8 @@
 #include <functional>
 #include <utility>
 
-#include "platform/text_win32.h"
-#include "platform/windows.h"
+#include "platform/os/text_win32.h"
+#include "platform/os/windows.h"
 
 #include <commctrl.h>
 

@@ -1,0 +1,37 @@
+#include "platform/file_steps/file_layer.h"
+
+namespace qm {
+namespace {
+
+class DiskFiles final : public FileLayer {
+public:
+    bool IsFile(const std::string& path) override { return qm::IsFile(path); }
+    bool IsHeldOpen(const std::string& path) override { return qm::IsHeldOpen(path); }
+    bool Read(const std::string& path, Bytes& content, FileError* error) override {
+        return ReadWholeFile(path, content, error);
+    }
+    bool Create(const std::string& path, const Bytes& content, FileError* error) override {
+        return CreateNewFile(path, content, error);
+    }
+    bool Move(const std::string& from, const std::string& to, FileError* error) override {
+        return RenameFile(from, to, error);
+    }
+    bool MoveOver(const std::string& from, const std::string& to, FileError* error) override {
+        return qm::MoveOver(from, to, error);
+    }
+    bool Link(const std::string& from, const std::string& to, FileError* error) override {
+        return LinkFile(from, to, error);
+    }
+    bool Remove(const std::string& path, FileError* error) override {
+        return RemoveFile(path, error);
+    }
+};
+
+}  // namespace
+
+FileLayer& RealFiles() {
+    static DiskFiles files;
+    return files;
+}
+
+}  // namespace qm

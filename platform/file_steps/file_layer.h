@@ -1,0 +1,33 @@
+// The file steps that change a game folder, behind one interface, so that a test can stop
+// a sequence after any step and look at what it left. RealFiles() does them on the disk.
+#pragma once
+
+#include <string>
+
+#include "platform/os/files.h"
+
+namespace qm {
+
+class FileLayer {
+public:
+    virtual ~FileLayer() = default;
+
+    // Looking: changes nothing.
+    virtual bool IsFile(const std::string& path) = 0;
+    virtual bool IsHeldOpen(const std::string& path) = 0;
+    virtual bool Read(const std::string& path, Bytes& content, FileError* error) = 0;
+
+    // Each call below is one step that changes the folder.
+    // A new file, written whole and flushed; `path` must not exist.
+    virtual bool Create(const std::string& path, const Bytes& content, FileError* error) = 0;
+    // Fails when `to` exists.
+    virtual bool Move(const std::string& from, const std::string& to, FileError* error) = 0;
+    // `from` takes the place of `to` in one step.
+    virtual bool MoveOver(const std::string& from, const std::string& to, FileError* error) = 0;
+    virtual bool Link(const std::string& from, const std::string& to, FileError* error) = 0;
+    virtual bool Remove(const std::string& path, FileError* error) = 0;
+};
+
+FileLayer& RealFiles();
+
+}  // namespace qm

@@ -1,0 +1,53 @@
+// The file operations the core needs, one implementation per OS (files_posix.cpp,
+// files_win32.cpp). Paths are UTF-8; the Win32 side converts them to wide characters.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qm {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// What went wrong, as the OS reported it: its error number and its own wording.
+struct FileError {
+    int code = 0;
+    std::string description;
+};
+
+// True for an existing folder or ordinary file; entries marked hidden or system count
+// as absent (the marks exist on Windows only).
+bool PathExist(const std::string& path);
+
+// True for an existing ordinary file that is neither hidden nor system.
+bool FileExists(const std::string& path);
+
+// True for an existing ordinary file, whatever its marks: the files that file steps move.
+bool IsFile(const std::string& path);
+
+// True when another program holds the file open so that it can be neither moved nor
+// deleted (only Windows knows such locks).
+bool IsHeldOpen(const std::string& path);
+
+bool ReadWholeFile(const std::string& path, Bytes& content, FileError* error = nullptr);
+
+// Creates a file that must not exist yet and fills it.
+bool CreateNewFile(const std::string& path, const Bytes& content,
+                   FileError* error = nullptr);
+
+// Fails when `to` exists or `from` does not.
+bool RenameFile(const std::string& from, const std::string& to,
+                FileError* error = nullptr);
+
+// Puts `from` in the place of `to` in one step, written through to the disk: at every
+// instant `to` names either its old file or the new one. `to` need not exist.
+bool MoveOver(const std::string& from, const std::string& to, FileError* error = nullptr);
+
+// Gives the file `from` the second name `to`, which must not exist yet. Fails on file
+// systems without hard links.
+bool LinkFile(const std::string& from, const std::string& to, FileError* error = nullptr);
+
+bool RemoveFile(const std::string& path, FileError* error = nullptr);
+
+}  // namespace qm

@@ -1,0 +1,142 @@
+#include "platform/os/files.h"
+
+#include "platform/os/handle_win32.h"
+#include "platform/os/text_win32.h"
+#include "platform/os/windows.h"
+
+#include <algorithm>
+
+namespace qm {
+namespace {
+
+bool Fail(FileError* error, DWORD code = GetLastError()) {
+    if (error) *error = {static_cast<int>(code), DescribeError(code)};
+    return false;
+}
+
+constexpr DWORD kHiddenOrSystem = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+
+DWORD AttributesOf(const std::string& path) {
+    return GetFileAttributesW(Widen(path).c_str());
+}
+
+bool WriteAll(HANDLE file, const Bytes& content) {
+    std::size_t done = 0;
+    while (done < content.size()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(content.size() - done, 1u << 24));
+        DWORD written = 0;
+        if (!WriteFile(file, content.data() + done, chunk, &written, nullptr)) return false;
+        done += written;
+    }
+    return true;
+}
+
+// The file is closed on every path, failed or not: a file still open could not be
+// deleted after a failure, and its space would stay taken.
+bool WriteAndClose(UniqueHandle& file, const Bytes& content, FileError* error) {
+    if (!WriteAll(file.get(), content) || !FlushFileBuffers(file.get())) {
+        const DWORD code = GetLastError();
+        file.Close();
+        return Fail(error, code);
+    }
+    if (!file.Close()) return Fail(error);
+    return true;
+}
+
+UniqueHandle OpenForWriting(const std::string& path, DWORD disposition) {
+    return UniqueHandle(CreateFileW(Widen(path).c_str(), GENERIC_WRITE, 0, nullptr,
+                                    disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+// Creates the file and fills it; a failed write takes away what it made, so no part of
+// the content is left behind (a full disk gets its space back).
+bool WriteNewFile(const std::string& path, DWORD disposition, const Bytes& content,
+                  FileError* error) {
+    UniqueHandle file = OpenForWriting(path, disposition);
+    if (!file.valid()) return Fail(error);
+    if (WriteAndClose(file, content, error)) return true;
+    DeleteFileW(Widen(path).c_str());
+    return false;
+}
+
+}  // namespace
+
+bool PathExist(const std::string& path) {
+    const DWORD attributes = AttributesOf(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & kHiddenOrSystem);
+}
+
+bool FileExists(const std::string& path) {
+    const DWORD attributes = AttributesOf(path);
+    return attributes != INVALID_FILE_ATTRIBUTES &&
+           !(attributes & (kHiddenOrSystem | FILE_ATTRIBUTE_DIRECTORY));
+}
+
+bool IsFile(const std::string& path) {
+    const DWORD attributes = AttributesOf(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool IsHeldOpen(const std::string& path) {
+    // Moving and deleting both need delete access, which a holder that shares nothing denies.
+    UniqueHandle probe(CreateFileW(Widen(path).c_str(), DELETE,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    return !probe.valid() && GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
+bool ReadWholeFile(const std::string& path, Bytes& content, FileError* error) {
+    UniqueHandle file(CreateFileW(Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid()) return Fail(error);
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file.get(), &size)) return Fail(error);
+    if (size.QuadPart > 0x7FFFFFFF) return Fail(error, ERROR_FILE_TOO_LARGE);
+    Bytes buffer(static_cast<std::size_t>(size.QuadPart));
+    std::size_t done = 0;
+    while (done < buffer.size()) {
+        DWORD read = 0;
+        if (!ReadFile(file.get(), buffer.data() + done, static_cast<DWORD>(buffer.size() - done),
+                      &read, nullptr))
+            return Fail(error);
+        if (read == 0) break;  // shrank while we read: keep what is there
+        done += read;
+    }
+    buffer.resize(done);
+    content = std::move(buffer);
+    return true;
+}
+
+bool CreateNewFile(const std::string& path, const Bytes& content, FileError* error) {
+    return WriteNewFile(path, CREATE_NEW, content, error);
+}
+
+bool RenameFile(const std::string& from, const std::string& to, FileError* error) {
+    // Without MOVEFILE_REPLACE_EXISTING the move refuses an existing target.
+    if (!MoveFileExW(Widen(from).c_str(), Widen(to).c_str(), MOVEFILE_WRITE_THROUGH))
+        return Fail(error);
+    return true;
+}
+
+bool MoveOver(const std::string& from, const std::string& to, FileError* error) {
+    // Windows refuses to replace a read-only file; Wine would replace it all the same.
+    const DWORD attributes = AttributesOf(to);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+        return Fail(error, ERROR_ACCESS_DENIED);
+    if (!MoveFileExW(Widen(from).c_str(), Widen(to).c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return Fail(error);
+    return true;
+}
+
+bool LinkFile(const std::string& from, const std::string& to, FileError* error) {
+    if (!CreateHardLinkW(Widen(to).c_str(), Widen(from).c_str(), nullptr)) return Fail(error);
+    return true;
+}
+
+bool RemoveFile(const std::string& path, FileError* error) {
+    if (!DeleteFileW(Widen(path).c_str())) return Fail(error);
+    return true;
+}
+
+}  // namespace qm

@@ -1,0 +1,26 @@
+// Starting a game and waiting for it while the user interface stays live.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/os/files.h"
+#include "platform/os/handle_win32.h"
+
+namespace qm {
+
+// Starts the program with its full path as the application name and a quoted command
+// line of its name alone (no arguments), its window shown normally with the focus.
+bool StartProgram(const std::string& path, UniqueHandle& process, FileError* error = nullptr);
+
+// Dispatches messages until the process ends (or `abandon` says to stop waiting): timers
+// and windows stay live, and an idle wait costs no CPU. False when abandoned.
+bool WaitForProcessWhileDispatching(HANDLE process, const std::function<bool()>& abandon);
+
+// A visible top-level window of the process, or null.
+HWND VisibleWindowOf(DWORD processId);
+
+// Runs the user-interface events that are pending, then returns.
+void LetPendingEventsRun();
+
+}  // namespace qm

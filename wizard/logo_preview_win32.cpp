@@ -1,0 +1,60 @@
+#include "wizard/logo_preview_win32.h"
+
+#include "platform/os/process_win32.h"
+#include "platform/window_toolkit/window_win32.h"
+
+namespace qm {
+namespace {
+
+constexpr UINT_PTR kTimer1 = 1;
+constexpr UINT kShownMilliseconds = 500;
+
+}  // namespace
+
+void LogoPreview::Open() {
+    if (window_ && window_->window()) {
+        SetForegroundWindow(window_->window());
+        return;
+    }
+    Picture picture;
+    if (!LoadPictureFile(wizard_.LogoPath(), picture)) {
+        boxes_.Show("Bild existiert nicht mehr.", " Fehler:", MessageIcon::Critical,
+                    MessageButtons::Ok);
+        return;
+    }
+    picture_ = std::move(picture);
+    window_ = std::make_unique<LogoWindow>(LogoWindowStyle{
+        .pictureBackground = COLOR_WINDOW,
+        .sizeBeforeShowing = true,
+        .events = [this](UINT message, WPARAM w) { OnEvent(message, w); },
+        .keepsProgramRunning = true});
+    FileError failure;
+    if (!window_->Show(&picture_, wizard_.LogoFramed(), &failure))
+        ui::TellWindowFailed(boxes_, failure);
+}
+
+void LogoPreview::OnEvent(UINT message, WPARAM w) {
+    switch (message) {
+        case WM_ACTIVATE:
+            // Half a second from the moment the window becomes the active one.
+            if (LOWORD(w) != WA_INACTIVE) SetTimer(window_->window(), kTimer1, kShownMilliseconds, nullptr);
+            break;
+        case WM_TIMER:
+            if (w == kTimer1) StartGame();
+            break;
+    }
+}
+
+void LogoPreview::StartGame() {
+    KillTimer(window_->window(), kTimer1);
+    UniqueHandle game;
+    FileError failure;
+    if (!StartProgram(wizard_.TargetRuntimePath(), game, &failure))
+        boxes_.Show("Das Spiel konnte nicht gestartet werden:\r\n" + wizard_.TargetRuntimePath() +
+                        "\r\n" + failure.description,
+                    " Fehler", MessageIcon::Critical, MessageButtons::Ok);
+    LetPendingEventsRun();
+    window_->Close();
+}
+
+}  // namespace qm
