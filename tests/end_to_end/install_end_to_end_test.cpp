@@ -460,17 +460,18 @@ TEST_F(InstallEndToEndTest, ClosingTheTestWindowReleasesTheArrowTheGameHolds) {
     ASSERT_TRUE(Soon([&] { return LoggedSince(mark, "up 40"); })) << GameLog();
     Sleep(200);  // a few still ticks more
     mark = GameLog().size();
-    ASSERT_TRUE(RunXdotool("mousemove " + InTheGame(20, 150)));
-    // Creeping sideways inside the dead zone, to the right and back, keeps "down" in
-    // force: each tick presses it again and never releases it.
-    std::string creep;
+    // Down, then creeping sideways inside the dead zone, to the right and back, with no
+    // still tick between: that keeps "down" in force, each tick presses it again and
+    // never releases it.
+    std::string creep = "mousemove " + InTheGame(20, 150) + " sleep 0.015";
     for (int step = 0; step < 320; ++step) {
         const int x = 21 + (step < 160 ? step : 319 - step);
         creep += " mousemove " + InTheGame(x, 150) + " sleep 0.015";
     }
     Xdotool creeping(creep);
     ASSERT_TRUE(WaitUntil([&] { return LoggedSince(mark, "down 40"); }, 3000)) << GameLog();
-    ASSERT_TRUE(GetAsyncKeyState(VK_DOWN) & 0x8000) << "the arrow is not held";
+    ASSERT_TRUE(WaitUntil([] { return (GetAsyncKeyState(VK_DOWN) & 0x8000) != 0; }, 1000))
+        << "the arrow is not held: " << GameLog();
     const std::size_t closing = GameLog().size();
     PostMessageW(run, WM_CLOSE, 0, 0);
     EXPECT_TRUE(Soon([&] { return !IsWindow(run); })) << "the test window stayed";
