@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "platform/window_toolkit/gdi_win32.h"
 #include "platform/os/text_win32.h"
 #include "tests/support/job_process_win32.h"
+#include "tests/support/standin_log.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/window_driver_win32.h"
 #include "tests/support/xdotool_win32.h"
@@ -220,15 +220,7 @@ protected:
         EXPECT_EQ(launcher_.ExitCode(), 0u);
     }
 
-    std::vector<std::string> Log() const {
-        std::vector<std::string> lines;
-        std::istringstream text(folder_.Read("standin.log"));
-        for (std::string line; std::getline(text, line);) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            lines.push_back(line);
-        }
-        return lines;
-    }
+    std::vector<std::string> Log() const { return testing::LogLines(folder_.Read("standin.log")); }
 
     bool LoggedSince(std::size_t mark, const std::string& line) const {
         const std::vector<std::string> lines = Log();

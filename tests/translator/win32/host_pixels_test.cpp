@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "platform/os/text_win32.h"
 #include "platform/window_toolkit/dpi_win32.h"
 #include "tests/support/job_process_win32.h"
+#include "tests/support/standin_log.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/window_driver_win32.h"
 #include "tests/support/xdotool_win32.h"
@@ -43,6 +43,9 @@ bool RunUntil(Condition condition, DWORD milliseconds = 5000) {
         return condition();
     }, milliseconds);
 }
+
+// Over the game, outside the box the cursor is held in.
+constexpr POINT kOutsideTheBox{250, 220};
 
 class HostPixelsTest : public ::testing::Test {
 protected:
@@ -82,6 +85,16 @@ protected:
         GetCursorPos(&cursor);
         return cursor;
     }
+    // Takes the cursor out of the box; the layer brings it back to the game's centre point.
+    bool LetTheLayerBringTheCursorBack() const {
+        if (!MoveOnTheScreenTo(OnTheScreen(InTheGame(kOutsideTheBox.x, kOutsideTheBox.y))))
+            return false;
+        const POINT centre = InTheGame(100, 100);
+        return RunUntil([&] {
+            const POINT cursor = CursorInGamePixels();
+            return cursor.x == centre.x && cursor.y == centre.y;
+        });
+    }
     // In the screen's pixels, as xdotool moves.
     static POINT CursorOnTheScreen() {
         POINT cursor{};
@@ -96,15 +109,7 @@ protected:
     static bool MoveOnTheScreenTo(POINT place) {
         return RunXdotool("mousemove " + std::to_string(place.x) + " " + std::to_string(place.y));
     }
-    std::vector<std::string> Log() const {
-        std::vector<std::string> lines;
-        std::istringstream text(folder_.Read("standin.log"));
-        for (std::string line; std::getline(text, line);) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            lines.push_back(line);
-        }
-        return lines;
-    }
+    std::vector<std::string> Log() const { return testing::LogLines(folder_.Read("standin.log")); }
 
     testing::TempFolder folder_;
     JobProcess game_;
@@ -113,30 +118,18 @@ protected:
     TranslatorHost host_{[] { return MouseSettings{{0, 0, 1, 1, 1, 1}, 6}; }};
 };
 
-// Over the game, outside the box the cursor is held in.
-constexpr POINT kOutsideTheBox{250, 220};
-
 // The cursor taken out of the box comes back to the point 100, 100 of the game's own
 // pixels.
 TEST_F(HostPixelsTest, TheCursorComesBackToTheGamesOwnCentrePoint) {
-    ASSERT_TRUE(MoveOnTheScreenTo(OnTheScreen(InTheGame(kOutsideTheBox.x, kOutsideTheBox.y))));
     const POINT centre = InTheGame(100, 100);
-    EXPECT_TRUE(RunUntil([&] {
-        const POINT cursor = CursorInGamePixels();
-        return cursor.x == centre.x && cursor.y == centre.y;
-    })) << "held at " << CursorInGamePixels().x << ", " << CursorInGamePixels().y
+    EXPECT_TRUE(LetTheLayerBringTheCursorBack()) << "held at " << CursorInGamePixels().x << ", " << CursorInGamePixels().y
         << " in the game's pixels, not at " << centre.x << ", " << centre.y;
 }
 
 // Twelve screen pixels to the right are past a dead zone of six game pixels only where a
 // game pixel is one screen pixel.
 TEST_F(HostPixelsTest, TheDeadZoneCountsInTheGamesPixels) {
-    ASSERT_TRUE(MoveOnTheScreenTo(OnTheScreen(InTheGame(kOutsideTheBox.x, kOutsideTheBox.y))));
-    const POINT centre = InTheGame(100, 100);
-    ASSERT_TRUE(RunUntil([&] {
-        const POINT cursor = CursorInGamePixels();
-        return cursor.x == centre.x && cursor.y == centre.y;
-    }));
+    ASSERT_TRUE(LetTheLayerBringTheCursorBack());
     const POINT start = CursorOnTheScreen();
     RunUntil([] { return false; }, 300);  // the cursor stands: the arrows are let go
     const std::size_t mark = Log().size();
