@@ -1,9 +1,10 @@
 // What the Launcher costs while a game runs, under Wine: its CPU time over a ten-second
-// game beside the game's own and beside a minimal program making the translator's calls,
-// the time from starting it to the game's window beside starting the game directly, the
-// time from a mouse move to the arrow's key-down in the game, and the time from the logo
-// going to the game's window showing. A measurement to read, not a test: it asserts
-// nothing.
+// game beside the game's own and beside a minimal program making the translator's calls;
+// its CPU and wake-ups while another program is in front, beside its own with the game in
+// front and beside an idle message loop's; the time from starting it to the game's window
+// beside starting the game directly; the time from a mouse move and from a wheel notch to
+// the arrow's key-down in the game; and whether the game's window shows before the logo
+// goes. A measurement to read, not a test: it asserts nothing.
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -19,6 +20,7 @@
 #include "tests/support/job_process_win32.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/window_driver_win32.h"
+#include "tests/support/xdotool_win32.h"
 
 namespace qm {
 namespace {
@@ -28,11 +30,13 @@ using testing::TempFolder;
 using testing::VisibleWindowOf;
 using testing::WaitUntil;
 using testing::WindowsPath;
+using testing::Xdotool;
 
 constexpr char kTitle[] = "Benchmark Spiel";
 constexpr int kLatencyRuns = 5;
 constexpr int kMeasuredSeconds = 10;
 constexpr int kMotionSamples = 60;
+constexpr int kWheelSamples = 40;
 // A windowed game away from the screen's corner, as a player has it.
 constexpr POINT kGamePlace{400, 300};
 
@@ -75,11 +79,15 @@ struct Folders {
         Install(titleOnly, false);
         Install(withLogo, true, true);
         CreateNewFile(bare.File("RPG_RT.exe"), FileBytes(QM_STANDIN_GAME));
+        CreateNewFile(other.File("Zeuge.exe"), FileBytes(QM_STANDIN_GAME));
+        other.Write("Zeuge.ini", "[RPG_RT]\r\nGameTitle=Zeuge\r\nTimeLimit=120\r\n");
     }
     TempFolder withMouse{"Mit Maus"};
     TempFolder withLogo{"Mit Logo"};
     TempFolder titleOnly{"Nur Titel"};
     TempFolder bare{"Ohne Launcher"};
+    // Another program: the stand-in under a caption of its own, at the screen's corner.
+    TempFolder other{"Anderes Programm"};
 };
 
 double Seconds(LARGE_INTEGER from, LARGE_INTEGER to) {
@@ -110,23 +118,64 @@ std::string LinuxProcessOf(const std::string& program) {
     return found;
 }
 
-// CPU time as the Linux scheduler counts it, in nanoseconds, summed over the process's
-// threads: fine enough for a share of one per cent over ten seconds.
-double CpuSeconds(const std::string& pid) {
+// What a process has used so far, summed over its threads as the Linux scheduler counts
+// them: CPU time in nanoseconds, fine enough for a share of one per cent over ten seconds,
+// and the times a thread gave up the processor to wait, each of which ends in a wake-up.
+// A Wine thread also waits so for each reply of Wine's server: a tick that asks the window
+// system three things wakes four times.
+struct Usage {
+    double cpuSeconds = 0;
+    double wakeUps = 0;
+    Usage operator-(const Usage& before) const {
+        return {cpuSeconds - before.cpuSeconds, wakeUps - before.wakeUps};
+    }
+};
+
+double VoluntarySwitches(const std::string& status) {
+    constexpr char kField[] = "\nvoluntary_ctxt_switches:";
+    const std::size_t at = status.find(kField);
+    if (at == std::string::npos) return 0;
+    std::istringstream value(status.substr(at + sizeof(kField) - 1));
+    double switches = 0;
+    value >> switches;
+    return switches;
+}
+
+Usage UsageOf(const std::string& pid) {
     WIN32_FIND_DATAW entry;
     const std::wstring tasks = Widen("Z:\\proc\\" + pid + "\\task\\*");
-    HANDLE search = FindFirstFileW(tasks.c_str(), &entry);
-    double nanoseconds = 0;
-    for (BOOL more = search != INVALID_HANDLE_VALUE; more; more = FindNextFileW(search, &entry)) {
+    const FindHandle search(FindFirstFileW(tasks.c_str(), &entry));
+    Usage usage;
+    for (BOOL more = search.valid(); more; more = FindNextFileW(search.get(), &entry)) {
         const std::string task = Narrow(entry.cFileName);
         if (task.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::istringstream fields(ReadLinuxFile("/proc/" + pid + "/task/" + task + "/schedstat"));
+        const std::string folder = "/proc/" + pid + "/task/" + task;
+        std::istringstream fields(ReadLinuxFile(folder + "/schedstat"));
         double running = 0;
         fields >> running;
-        nanoseconds += running;
+        usage.cpuSeconds += running / 1e9;
+        usage.wakeUps += VoluntarySwitches(ReadLinuxFile(folder + "/status"));
     }
-    if (search != INVALID_HANDLE_VALUE) FindClose(search);
-    return nanoseconds / 1e9;
+    return usage;
+}
+
+struct Measured {
+    std::vector<Usage> used;  // one for each process, in the order given
+    double seconds = 0;
+};
+
+// What each process uses over the measured seconds.
+Measured UsageOverMeasuredTime(const std::vector<std::string>& pids) {
+    LARGE_INTEGER start, end;
+    QueryPerformanceCounter(&start);
+    Measured measured;
+    for (const std::string& pid : pids) measured.used.push_back(UsageOf(pid));
+    Sleep(1000 * kMeasuredSeconds);
+    for (std::size_t i = 0; i < pids.size(); ++i)
+        measured.used[i] = UsageOf(pids[i]) - measured.used[i];
+    QueryPerformanceCounter(&end);
+    measured.seconds = Seconds(start, end);
+    return measured;
 }
 
 double Now() {
@@ -199,18 +248,12 @@ void ReportCpu(const TempFolder& folder, const char* what) {
     JobProcess launcher;
     launcher.Start(Widen(folder.File("RPG_RT.exe")));
     WaitForGameWindow();
-    const std::string launcherPid = LinuxProcessOf(folder.File("RPG_RT.exe"));
-    const std::string gamePid = LinuxProcessOf(folder.File("RPG.res"));
     // Both are read twice while they run, ten seconds apart.
-    LARGE_INTEGER start, end;
-    QueryPerformanceCounter(&start);
-    const double launcherBefore = CpuSeconds(launcherPid);
-    const double gameBefore = CpuSeconds(gamePid);
-    Sleep(1000 * kMeasuredSeconds);
-    const double launcherCpu = CpuSeconds(launcherPid) - launcherBefore;
-    const double gameCpu = CpuSeconds(gamePid) - gameBefore;
-    QueryPerformanceCounter(&end);
-    const double wall = Seconds(start, end);
+    const Measured measured = UsageOverMeasuredTime(
+        {LinuxProcessOf(folder.File("RPG_RT.exe")), LinuxProcessOf(folder.File("RPG.res"))});
+    const double launcherCpu = measured.used[0].cpuSeconds;
+    const double gameCpu = measured.used[1].cpuSeconds;
+    const double wall = measured.seconds;
     launcher.WaitForExit(10000);
     std::printf("CPU over %.1f s of a running game, %s: Launcher %.0f ms (%.2f%% of one "
                 "core), game %.0f ms (%.2f%%)\n",
@@ -219,13 +262,15 @@ void ReportCpu(const TempFolder& folder, const char* what) {
 }
 
 // The Launcher's mouse layer beside two copies of the reference program and beside the
-// reference that also asks whether the game is in front, all against the same game in
-// front, the cursor standing still inside every box, over the same ten seconds. What a
-// tick costs depends on where the programs' timers fall against each other's and the
-// game's, so each round starts them anew, in a shuffled order and at random moments. The
-// mean of the two copies is the reference's cost, and what the second measures against
-// the first is the benchmark's own spread. The references act once the game's window is
-// there.
+// reference that knows the game as a process and asks on each tick whether it is in
+// front, all against the same game in front, the cursor standing still inside every box,
+// over the same ten seconds. What a tick costs depends on where the programs' timers fall
+// against each other's and the game's, so each round starts them anew, in a shuffled
+// order and at random moments. The mean of the two copies is the reference's cost, and
+// what the second measures against the first is the benchmark's own spread. The
+// references act once the game's window is there. The one asking the front makes the
+// reference's calls but the lookup by caption, whose question the process rule answers in
+// its place: a layer that made both would do work that the Launcher does not.
 void ReportCpuBesideReference(const TempFolder& folder) {
     constexpr int kRounds = 15;
     enum { kLauncher, kReference, kCopy, kAskingFront, kPrograms };
@@ -252,50 +297,147 @@ void ReportCpuBesideReference(const TempFolder& folder) {
         }
         WaitForGameWindow();
         Sleep(1000);  // all have settled into their ticks
-        std::string pids[kPrograms];
-        for (int i = 0; i < kPrograms; ++i) pids[i] = LinuxProcessOf(programs[i]);
+        std::vector<std::string> pids;
+        for (const std::string& program : programs) pids.push_back(LinuxProcessOf(program));
+        const Measured measured = UsageOverMeasuredTime(pids);
         double cpu[kPrograms];
-        for (int i = 0; i < kPrograms; ++i) cpu[i] = CpuSeconds(pids[i]);
-        Sleep(1000 * kMeasuredSeconds);
-        for (int i = 0; i < kPrograms; ++i) cpu[i] = CpuSeconds(pids[i]) - cpu[i];
+        for (int i = 0; i < kPrograms; ++i) cpu[i] = measured.used[i].cpuSeconds;
         const double reference = (cpu[kReference] + cpu[kCopy]) / 2;
         ratios.push_back(cpu[kLauncher] / reference);
         spreads.push_back(cpu[kCopy] / cpu[kReference]);
         frontRatios.push_back(cpu[kAskingFront] / reference);
         beyondFront.push_back(cpu[kLauncher] / cpu[kAskingFront]);
+        auto wakeUps = [&](int program) {
+            return measured.used[program].wakeUps / measured.seconds;
+        };
         std::printf("CPU over %d s, mouse layer on, still cursor: Launcher %.1f ms, reference "
                     "program %.1f ms and %.1f ms, asking the front %.1f ms: %.3f times the "
-                    "reference\n",
+                    "reference; wake-ups a second %.0f, %.0f, %.0f and %.0f\n",
                     kMeasuredSeconds, cpu[kLauncher] * 1000, cpu[kReference] * 1000,
-                    cpu[kCopy] * 1000, cpu[kAskingFront] * 1000, ratios.back());
+                    cpu[kCopy] * 1000, cpu[kAskingFront] * 1000, ratios.back(),
+                    wakeUps(kLauncher), wakeUps(kReference), wakeUps(kCopy),
+                    wakeUps(kAskingFront));
         EndGame(folder, processes[kLauncher]);
     }
     std::printf("Launcher beside the reference program, median of %d rounds: %.3f times "
                 "(its second copy: %.3f times the first)\n",
                 kRounds, Median(ratios), Median(spreads));
-    std::printf("the reference asking the front: %.3f times the reference; the Launcher: %.3f "
-                "times that one\n",
+    std::printf("the reference asking the front: %.3f times the reference; game in front, "
+                "still cursor: the Launcher %.3f times the reference asking the front\n",
                 Median(frontRatios), Median(beyondFront));
 }
 
-// Whether the game logged one of the lines since `mark`, and the log's size.
+// Whether the game logged the line since `mark`.
 bool LoggedSince(const TempFolder& folder, std::size_t mark, const char* line) {
     return folder.Read("standin.log").find(line, mark) != std::string::npos;
 }
 
-// A windowed game away from the corner: the cursor is moved left and right inside it, each
-// time after it stood still, and the time to the game's key-down of that arrow is taken.
+// The Launcher playing a game at kGamePlace, in front, with the cursor standing still in
+// the centre of its box and the layer acting on it; the game ends with the object.
+class GameAtRest {
+public:
+    GameAtRest(const TempFolder& folder, int seconds) : folder_(folder) {
+        RemoveFile(folder.File("standin.log"));
+        folder.Write("RPG.ini", Ini(seconds, kGamePlace));
+        launcher_.Start(Widen(folder.File("RPG_RT.exe")));
+        const HWND game = WaitForGameWindow();
+        if (!WaitUntil([&] { return GetForegroundWindow() == game; }, 10000))
+            std::printf("the game did not come to the front\n");
+        ClientToScreen(game, &centre_);
+        SetCursorPos(centre_.x, centre_.y);
+        // The still cursor's releases show that the layer acts on the game.
+        if (!WaitUntil([&] { return LoggedSince(folder, 0, "up 40"); }, 10000))
+            std::printf("the layer does not act on the game\n");
+    }
+    ~GameAtRest() { EndGame(folder_, launcher_); }
+    POINT centre() const { return centre_; }
+
+private:
+    const TempFolder& folder_;
+    JobProcess launcher_;
+    POINT centre_{100, 100};
+};
+
+// The layer while another program is in front, where it is meant to rest. Each round plays
+// the game with a still cursor, ten seconds in front and then ten with another program in
+// front, while an idle message loop runs beside it all along; the two are started in a
+// random order at random moments. A wake-up is a thread's return from a wait.
+void ReportBehind(const Folders& folders) {
+    constexpr int kRounds = 5;
+    const std::string launcherFile = folders.withMouse.File("RPG_RT.exe");
+    const std::string idleFile = Narrow(WindowsPath(QM_IDLE_LOOP));
+    std::mt19937 random(5);
+    std::vector<double> ratios, frontWakes, behindWakes, idleWakes;
+    for (int round = 0; round < kRounds; ++round) {
+        JobProcess idle;
+        const bool idleFirst = random() % 2 == 0;
+        if (idleFirst) idle.Start(Widen(idleFile));
+        Sleep(random() % 50);
+        const GameAtRest game(folders.withMouse, 2 * kMeasuredSeconds + 30);
+        if (!idleFirst) idle.Start(Widen(idleFile));
+        Sleep(1000);  // both have settled
+        const std::vector<std::string> pids = {LinuxProcessOf(launcherFile),
+                                               LinuxProcessOf(idleFile)};
+        const Measured inFront = UsageOverMeasuredTime(pids);
+        JobProcess other;
+        other.Start(Widen(folders.other.File("Zeuge.exe")));
+        if (!WaitUntil([] {
+                const HWND front = GetForegroundWindow();
+                return front && front == FindWindowA(nullptr, "Zeuge");
+            }, 10000))
+            std::printf("the other program did not come to the front\n");
+        Sleep(1000);  // the layer has let go of the game
+        const Measured behind = UsageOverMeasuredTime(pids);
+        folders.other.Write("standin.quit", "");
+        other.WaitForExit(10000);
+        RemoveFile(folders.other.File("standin.quit"));
+        auto perSecond = [](const Measured& measured, int process) {
+            return measured.used[process].wakeUps / measured.seconds;
+        };
+        const double front = inFront.used[0].cpuSeconds / inFront.seconds;
+        const double rest = behind.used[0].cpuSeconds / behind.seconds;
+        ratios.push_back(rest / front);
+        frontWakes.push_back(perSecond(inFront, 0));
+        behindWakes.push_back(perSecond(behind, 0));
+        idleWakes.push_back(perSecond(behind, 1));
+        std::printf("another program in front: Launcher %.3f%% of one core, %.1f wake-ups a "
+                    "second; game in front: %.3f%%, %.1f a second; idle message loop %.1f and "
+                    "%.1f a second\n",
+                    100 * rest, behindWakes.back(), 100 * front, frontWakes.back(),
+                    idleWakes.back(), perSecond(inFront, 1));
+    }
+    std::printf("another program in front, median of %d rounds: the Launcher's CPU %.3f times "
+                "its CPU with the game in front; wake-ups a second: Launcher %.1f (game in "
+                "front %.1f), idle message loop %.1f\n",
+                kRounds, Median(ratios), Median(behindWakes), Median(frontWakes),
+                Median(idleWakes));
+}
+
+// Pumps this thread's messages, on which the wheel's watch below lives, until the game
+// has logged the line since `mark`: the moment it was seen, or 0 after two seconds.
+double WhenLogged(const TempFolder& folder, std::size_t mark, const char* line) {
+    const double start = Now();
+    while (Now() - start < 2) {
+        if (LoggedSince(folder, mark, line)) return Now();
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
+    }
+    return 0;
+}
+
+void ReportDelays(const char* what, const std::vector<double>& delays) {
+    std::printf("%s to the arrow's key-down in a game at (%ld, %ld), %zu times: median %.0f ms, "
+                "p95 %.0f ms\n",
+                what, kGamePlace.x, kGamePlace.y, delays.size(), Median(delays) * 1000,
+                Percentile(delays, 0.95) * 1000);
+}
+
+// The cursor is moved left and right inside the game, each time after it stood still, and
+// the time to the game's key-down of that arrow is taken; two seconds when none came.
 void ReportMotionLatency(const TempFolder& folder) {
-    RemoveFile(folder.File("standin.log"));
-    folder.Write("RPG.ini", Ini(120, kGamePlace));
-    JobProcess launcher;
-    launcher.Start(Widen(folder.File("RPG_RT.exe")));
-    const HWND game = WaitForGameWindow();
-    POINT centre{100, 100};
-    ClientToScreen(game, &centre);
-    SetCursorPos(centre.x, centre.y);
-    // The still cursor's releases show that the layer acts on the game.
-    WaitUntil([&] { return LoggedSince(folder, 0, "up 40"); }, 10000);
+    const GameAtRest game(folder, 120);
+    const POINT centre = game.centre();
     std::mt19937 random(7);
     std::vector<double> delays;
     for (int move = 0; move < kMotionSamples; ++move) {
@@ -304,58 +446,105 @@ void ReportMotionLatency(const TempFolder& folder) {
         const std::size_t mark = folder.Read("standin.log").size();
         const double start = Now();
         SetCursorPos(centre.x + (left ? -30 : 30), centre.y);
-        const char* wanted = left ? "down 37" : "down 39";
-        while (!LoggedSince(folder, mark, wanted) && Now() - start < 2) Sleep(1);
-        delays.push_back(Now() - start);
+        const double logged = WhenLogged(folder, mark, left ? "down 37" : "down 39");
+        delays.push_back(logged ? logged - start : 2);
     }
-    EndGame(folder, launcher);
-    std::printf("mouse move to the arrow's key-down in a game at (%ld, %ld), %d moves: median "
-                "%.0f ms, p95 %.0f ms\n",
-                kGamePlace.x, kGamePlace.y, kMotionSamples, Median(delays) * 1000,
-                Percentile(delays, 0.95) * 1000);
+    ReportDelays("mouse move", delays);
 }
 
-// From the moment the logo is no longer shown to the moment the game's window is; none
-// when they overlap.
-double LogoToGame(const TempFolder& folder) {
+// When the system last handed out a wheel notch.
+double wheelTurned = 0;
+
+LRESULT CALLBACK NoteWheel(int code, WPARAM message, LPARAM data) {
+    if (code == HC_ACTION && message == WM_MOUSEWHEEL) wheelTurned = Now();
+    return CallNextHookEx(nullptr, code, message, data);
+}
+
+// The wheel turned a notch up or down from the X side, each time after the cursor stood
+// still, and the time to the game's key-down of that arrow; two seconds when none came.
+// The notch's moment is when Wine hands it to the programs, seen by a low-level hook, so
+// that the time xdotool takes to start is no part of it.
+void ReportWheelLatency(const TempFolder& folder) {
+    const GameAtRest game(folder, 120);
+    const HHOOK watch = SetWindowsHookExW(WH_MOUSE_LL, &NoteWheel, GetModuleHandleW(nullptr), 0);
+    std::mt19937 random(11);
+    std::vector<double> delays;
+    int unseen = 0;
+    for (int notch = 0; notch < kWheelSamples; ++notch) {
+        Sleep(150 + random() % 50);
+        const bool up = notch % 2 == 0;
+        const std::size_t mark = folder.Read("standin.log").size();
+        wheelTurned = 0;
+        const Xdotool turn(up ? "click 4" : "click 5");
+        const double logged = WhenLogged(folder, mark, up ? "down 38" : "down 40");
+        unseen += wheelTurned == 0;
+        delays.push_back(logged && wheelTurned ? logged - wheelTurned : 2);
+    }
+    UnhookWindowsHookEx(watch);
+    if (unseen) std::printf("the hook saw %d of the notches not\n", unseen);
+    ReportDelays("wheel notch", delays);
+}
+
+// The logo's handing over to the game: the time from the logo going to the game's window
+// showing (none when the game's window shows first), and how long the logo stays over the
+// shown game's window.
+struct Handover {
+    double gap = 0;
+    double overlap = 0;
+};
+
+Handover LogoToGame(const TempFolder& folder) {
     folder.Write("RPG.ini", Ini(60));
     JobProcess launcher;
     launcher.Start(Widen(folder.File("RPG_RT.exe")));
-    double logoLastSeen = 0, gameFirstSeen = 0;
+    bool logoSeen = false;
+    double logoGone = 0, gameShown = 0;
     const double start = Now();
-    while (Now() - start < 30) {
-        if (VisibleWindowOf(launcher.id())) logoLastSeen = Now();
-        if (ShownGameWindow()) {
-            gameFirstSeen = Now();
-            break;
-        }
+    // The game is looked at before the logo, so that a logo that goes between the two
+    // looks counts as gone before the game showed.
+    while (Now() - start < 30 && !(logoGone && gameShown)) {
+        if (!gameShown && ShownGameWindow()) gameShown = Now();
+        const bool logo = VisibleWindowOf(launcher.id()) != nullptr;
+        logoSeen |= logo;
+        if (logoSeen && !logo && !logoGone) logoGone = Now();
         Sleep(1);
     }
-    if (!logoLastSeen || !gameFirstSeen) std::printf("no logo, or no game, was seen\n");
+    if (!logoGone || !gameShown) std::printf("no logo, or no game, was seen\n");
     EndGame(folder, launcher);
-    return std::max(0.0, gameFirstSeen - logoLastSeen);
+    return {std::max(0.0, gameShown - logoGone), std::max(0.0, logoGone - gameShown)};
 }
 
 void ReportLogoGap(const TempFolder& folder) {
-    std::vector<double> gaps;
-    for (int run = 0; run < kLatencyRuns; ++run) gaps.push_back(LogoToGame(folder));
-    std::printf("logo gone to game window shown, median of %d: %.0f ms (longest %.0f ms)\n",
-                kLatencyRuns, Median(gaps) * 1000, *std::max_element(gaps.begin(), gaps.end()) * 1000);
+    std::vector<double> gaps, overlaps;
+    for (int run = 0; run < kLatencyRuns; ++run) {
+        const Handover handover = LogoToGame(folder);
+        gaps.push_back(handover.gap);
+        overlaps.push_back(handover.overlap);
+    }
+    std::printf("logo gone to game window shown, median of %d: %.0f ms (longest %.0f ms); the "
+                "logo stays over the shown game's window for %.0f ms (shortest %.0f ms)\n",
+                kLatencyRuns, Median(gaps) * 1000,
+                *std::max_element(gaps.begin(), gaps.end()) * 1000, Median(overlaps) * 1000,
+                *std::min_element(overlaps.begin(), overlaps.end()) * 1000);
 }
 
 }  // namespace
 }  // namespace qm
 
 // With an argument, only the measurements whose name holds it: start, logo, reference,
-// motion, cpu.
+// behind, motion, wheel, cpu.
 int main(int argc, char** argv) {
+    // Each figure shows as soon as it is measured, through a pipe too.
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
     const std::string only = argc > 1 ? argv[1] : "";
     auto wanted = [&](const char* name) { return std::string(name).find(only) != std::string::npos; };
     const qm::Folders folders;
     if (wanted("start")) qm::ReportLatency(folders);
     if (wanted("logo")) qm::ReportLogoGap(folders.withLogo);
     if (wanted("reference")) qm::ReportCpuBesideReference(folders.withMouse);
+    if (wanted("behind")) qm::ReportBehind(folders);
     if (wanted("motion")) qm::ReportMotionLatency(folders.withMouse);
+    if (wanted("wheel")) qm::ReportWheelLatency(folders.withMouse);
     if (wanted("cpu")) {
         qm::ReportCpu(folders.withMouse, "mouse layer running");
         qm::ReportCpu(folders.titleOnly, "title only");

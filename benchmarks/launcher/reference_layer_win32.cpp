@@ -1,9 +1,11 @@
 // The least a mouse layer can cost: the translator's system calls on two 50 ms timers and a
 // plain message loop, nothing else. The benchmark sets the Launcher's CPU beside this
 // program's, both run at the same time against one game. Its argument is the game's window
-// caption; after "/front " the program also asks on each action tick whether the game is
-// in front, and where its client area starts when it comes to the front and every half
-// second, as the Launcher must so as to send no key into another program.
+// caption. After "/front " the program does what a layer that knows the game as a process
+// must do in its place: it learns the game's process from the window once, and then on each
+// action tick asks whether the foreground window is that process's and not minimised, in
+// place of looking the window up by its caption; and where the game's client area starts
+// when it comes to the front and every half second, so as to keep the cursor on it.
 #include "platform/os/windows.h"
 
 #include <string>
@@ -22,17 +24,33 @@ std::string title;
 POINT last{};
 bool still = false;
 bool asksFront = false;
+DWORD gameProcess = 0;
 bool wasInFront = false;
 int ticksSincePlace = 0;
 
-void AskFront(HWND game) {
-    const bool inFront = GetForegroundWindow() == game;
-    if (inFront && (!wasInFront || ++ticksSincePlace == 10)) {
+// The game's window when it is in front, else null.
+HWND GameInFront() {
+    const HWND front = GetForegroundWindow();
+    DWORD process = 0;
+    if (front) GetWindowThreadProcessId(front, &process);
+    return process == gameProcess && !IsIconic(front) ? front : nullptr;
+}
+
+// The game in front, found by the process rule once the game's window has been seen.
+HWND AskFront() {
+    if (!gameProcess) {
+        const HWND shown = FindWindowA(nullptr, title.c_str());
+        if (!shown) return nullptr;
+        GetWindowThreadProcessId(shown, &gameProcess);
+    }
+    const HWND game = GameInFront();
+    if (game && (!wasInFront || ++ticksSincePlace == 10)) {
         ticksSincePlace = 0;
         POINT origin{0, 0};
         ClientToScreen(game, &origin);
     }
-    wasInFront = inFront;
+    wasInFront = game != nullptr;
+    return game;
 }
 
 // Only what a cursor standing still needs: the box, and the motion test against the last
@@ -49,9 +67,8 @@ void CALLBACK Sample(HWND, UINT, UINT_PTR, DWORD) {
 }
 
 void CALLBACK Act(HWND, UINT, UINT_PTR, DWORD) {
-    const HWND game = FindWindowA(nullptr, title.c_str());
+    const HWND game = asksFront ? AskFront() : FindWindowA(nullptr, title.c_str());
     if (!game) return;
-    if (asksFront) AskFront(game);
     if (still)
         for (int arrow : kArrows) keybd_event(static_cast<BYTE>(arrow), 0, KEYEVENTF_KEYUP, 0);
     if (!GetAsyncKeyState(VK_LBUTTON)) GetAsyncKeyState(VK_RBUTTON);

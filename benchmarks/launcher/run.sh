@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Measures the Launcher under Wine: its CPU time over a ten-second game run beside the
-# game's own, and the time from starting it to the game's window beside starting the game
-# alone; then the wizard's time from its start to its window shown and to its being whole
-# (every page built), beside a minimal window program. A benchmark, not a test: CI does
-# not run it. An argument (start, logo, reference, motion, cpu, wizard) runs only those
+# game's own and beside reference programs, and at rest behind another program; the time
+# from starting it to the game's window beside starting the game alone, from a mouse move
+# or a wheel notch to the game's arrow, and from the logo to the game's window; then the
+# wizard's time from its start to its window shown and to its being whole (every page
+# built), beside a minimal window program. A benchmark, not a test: CI does not run it. An
+# argument (start, logo, reference, behind, motion, wheel, cpu, wizard) runs only those
 # measurements.
 set -euo pipefail
 cd "$(dirname "$0")/../.."

@@ -2,6 +2,7 @@
 // installed Launcher, installed again over itself, and removed again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -96,6 +97,33 @@ private:
     HWND window_ = nullptr;
 };
 
+// A second program under the game's own caption, as an Explorer window of the game's
+// folder is: the stand-in game from a folder of its own, logging there the keys it gets.
+// Started, it comes to the front, at the screen's top-left corner, clear of the game.
+class Namesake {
+public:
+    Namesake() {
+        EXPECT_TRUE(CreateNewFile(folder_.File("Namensvetter.exe"),
+                                  FileBytes(WindowsPath(QM_STANDIN_GAME))));
+        folder_.Write("Namensvetter.ini",
+                      std::string("[RPG_RT]\r\nGameTitle=") + kTitle + "\r\nTimeLimit=90\r\n");
+        EXPECT_TRUE(process_.Start(Widen(folder_.File("Namensvetter.exe"))));
+        EXPECT_TRUE(Soon([&] { return (window_ = VisibleWindowOf(process_.id())) != nullptr; }))
+            << VisibleWindows();
+    }
+    ~Namesake() {
+        folder_.Write("standin.quit", "");
+        EXPECT_TRUE(process_.WaitForExit(kWindowWait)) << "the namesake did not end";
+    }
+    HWND window() const { return window_; }
+    std::string Log() const { return folder_.Read("standin.log"); }
+
+private:
+    TempFolder folder_{"Anderer Ordner"};
+    JobProcess process_;
+    HWND window_ = nullptr;
+};
+
 class InstallEndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -154,25 +182,43 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
     static bool Logged(const char* line) { return GameLog().find(line) != std::string::npos; }
+    static bool LoggedSince(std::size_t mark, const char* line) {
+        return GameLog().find(line, mark) != std::string::npos;
+    }
+    // By its caption while no other window carries it.
     static HWND GameWindow() { return FindWindowA(nullptr, kTitle); }
-    static std::string InTheGame(int x, int y) {
+    static std::string InTheGame(int x, int y, HWND game = GameWindow()) {
         POINT point{x, y};
-        ClientToScreen(GameWindow(), &point);
+        ClientToScreen(game, &point);
         return std::to_string(point.x) + " " + std::to_string(point.y);
     }
-    // Moves the mouse left once the game is in front and the translator has taken the
-    // centre of its box as its last sample: the still cursor's releases reaching the
-    // game's log after the first move show both. The game must then see the left arrow.
-    static void MoveLeftAndExpectTheArrow() {
-        ASSERT_TRUE(Soon([] { return GetForegroundWindow() == GameWindow(); }))
+    // Moves the mouse to the centre of the box once the game is in front and waits until
+    // the translator has taken it as its last sample: the still cursor's releases reaching
+    // the game's log after the move show both.
+    static void RestInTheGame(HWND game = GameWindow()) {
+        ASSERT_TRUE(Soon([&] { return GetForegroundWindow() == game; }))
             << "the game did not come to the front";
-        ASSERT_TRUE(RunXdotool("mousemove " + InTheGame(100, 100)));
+        ASSERT_TRUE(RunXdotool("mousemove " + InTheGame(100, 100, game)));
         const std::size_t mark = GameLog().size();
-        ASSERT_TRUE(Soon([&] { return GameLog().find("up 40", mark) != std::string::npos; }))
+        ASSERT_TRUE(Soon([&] { return LoggedSince(mark, "up 40"); }))
             << "the game never got the keyboard: " << GameLog();
-        ASSERT_TRUE(RunXdotool("mousemove " + InTheGame(40, 100)));
-        EXPECT_TRUE(WaitUntil([] { return Logged("down 37"); }, 10000))
+    }
+    // From the rest in the box, a move left: the game must see the left arrow.
+    static void MoveLeftAndExpectTheArrow(HWND game = GameWindow()) {
+        ASSERT_NO_FATAL_FAILURE(RestInTheGame(game));
+        const std::size_t mark = GameLog().size();
+        ASSERT_TRUE(RunXdotool("mousemove " + InTheGame(40, 100, game)));
+        EXPECT_TRUE(WaitUntil([&] { return LoggedSince(mark, "down 37"); }, 10000))
             << "no left arrow: " << GameLog();
+    }
+    // "Test Game" on step 3; the run's window once it shows, with the game's.
+    static HWND StartTestRun(Wizard& wizard) {
+        EXPECT_TRUE(Soon([&] { return IsWindowVisible(wizard.Get(Control::Label12)) != FALSE; }));
+        wizard.Press(Control::Label12);
+        HWND run = WaitForShownWindow(L"QuillmarkTestRun", L" Loading...");
+        EXPECT_TRUE(run) << VisibleWindows();
+        EXPECT_TRUE(Soon([] { return GameWindow() != nullptr; })) << VisibleWindows();
+        return run;
     }
     static void EndGame() {
         Write("standin.quit", {});
@@ -443,6 +489,104 @@ TEST_F(InstallEndToEndTest, TheTestGameRunsTheMouseLayerUntilTheGameEnds) {
     GetCursorPos(&cursor);
     EXPECT_EQ(cursor.x, 900);
     EXPECT_EQ(cursor.y, 700);
+}
+
+// The test run knows the game as the process it started: a window of another program
+// under the game's caption, in front, gets no key and leaves the cursor free, and the
+// arrows come back once the game is in front again.
+TEST_F(InstallEndToEndTest, TheTestRunLeavesAProgramUnderTheGamesCaptionAlone) {
+    Wizard wizard;
+    wizard.ChooseDefaultFolder();
+    wizard.Forward(2);  // step 3: the mouse power
+    ASSERT_TRUE(StartTestRun(wizard));
+    const HWND game = GameWindow();
+    ASSERT_NO_FATAL_FAILURE(RestInTheGame(game));
+    {
+        Namesake namesake;
+        ASSERT_TRUE(Soon([&] { return GetForegroundWindow() == namesake.window(); }))
+            << "the namesake did not come to the front";
+        const std::size_t mark = GameLog().size();
+        // Leaving the front lets go of the arrows, and a tick that looked just before the
+        // switch sends its releases into the namesake; ten ticks later nothing more goes.
+        EXPECT_TRUE(Soon([&] { return namesake.Log().find("up 40") != std::string::npos; }))
+            << "leaving the front let go of no arrow: " << namesake.Log();
+        Sleep(500);
+        const std::size_t settled = namesake.Log().size();
+        // The user moves about over the namesake and beside it, and clicks on it.
+        for (POINT spot : {POINT{150, 150}, POINT{700, 650}, POINT{60, 200}}) {
+            ASSERT_TRUE(RunXdotool("mousemove " + std::to_string(spot.x) + " " +
+                                   std::to_string(spot.y)));
+            Sleep(300);  // six ticks of a layer
+            POINT cursor{};
+            GetCursorPos(&cursor);
+            EXPECT_TRUE(cursor.x == spot.x && cursor.y == spot.y)
+                << "the cursor is held at " << cursor.x << ", " << cursor.y;
+        }
+        ASSERT_TRUE(RunXdotool("click 1"));
+        Sleep(300);
+        const std::string log = namesake.Log();
+        for (const char* key : {"down 37", "down 38", "down 39", "down 40", "down 13"})
+            EXPECT_EQ(log.find(key), std::string::npos) << key << " reached the namesake";
+        EXPECT_EQ(log.substr(std::min(settled, log.size())), "")
+            << "keys kept reaching the namesake: " << log;
+        EXPECT_FALSE(LoggedSince(mark, "down ")) << "a key reached the game behind: " << GameLog();
+
+        // A click on the game brings it back: the arrows are there again, the click is no
+        // Enter.
+        ASSERT_TRUE(RunXdotool("mousemove " + InTheGame(150, 120, game) + " click 1"));
+        MoveLeftAndExpectTheArrow(game);
+        EXPECT_FALSE(LoggedSince(mark, "down 13")) << "the click on the game became an Enter";
+    }
+    EndGame();
+}
+
+// The test window closed by the user while the game runs on, in front, with the arrow
+// the layer holds down: the run's end must release it.
+TEST_F(InstallEndToEndTest, ClosingTheTestWindowReleasesTheArrowTheGameHolds) {
+    Wizard wizard;
+    wizard.ChooseDefaultFolder();
+    wizard.Forward();
+    // Down only: the layer presses it on every tick and never lets go while it holds.
+    for (Control box : {Control::Check1, Control::Check2, Control::Check4, Control::Check6,
+                        Control::Check7}) {
+        wizard.Press(box);
+        ASSERT_TRUE(Soon([&] { return !wizard.Ticked(box); })) << int(box);
+    }
+    wizard.Forward();
+    // A dead zone of 12 pixels, the widest.
+    HWND bar = wizard.Get(Control::HScroll1);
+    PostMessageW(GetParent(bar), WM_HSCROLL, SB_RIGHT, reinterpret_cast<LPARAM>(bar));
+    ASSERT_TRUE(Soon([&] { return TextOf(wizard.Get(Control::tol)) == L"12"; }));
+    HWND run = StartTestRun(wizard);
+    ASSERT_TRUE(run);
+    const HWND game = GameWindow();
+    ASSERT_TRUE(Soon([&] { return GetForegroundWindow() == game; }));
+    ASSERT_TRUE(RunXdotool("mousemove " + InTheGame(20, 100)));
+    std::size_t mark = GameLog().size();
+    ASSERT_TRUE(Soon([&] { return LoggedSince(mark, "up 40"); })) << GameLog();
+    Sleep(200);  // a few still ticks more
+    mark = GameLog().size();
+    // Down, then creeping sideways inside the dead zone, to the right and back, with no
+    // still tick between: that keeps "down" in force, each tick presses it again and
+    // never releases it.
+    std::string creep = "mousemove " + InTheGame(20, 150) + " sleep 0.015";
+    for (int step = 0; step < 320; ++step) {
+        const int x = 21 + (step < 160 ? step : 319 - step);
+        creep += " mousemove " + InTheGame(x, 150) + " sleep 0.015";
+    }
+    Xdotool creeping(creep);
+    ASSERT_TRUE(WaitUntil([&] { return LoggedSince(mark, "down 40"); }, 3000)) << GameLog();
+    ASSERT_TRUE(WaitUntil([] { return (GetAsyncKeyState(VK_DOWN) & 0x8000) != 0; }, 1000))
+        << "the arrow is not held: " << GameLog();
+    const std::size_t closing = GameLog().size();
+    PostMessageW(run, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(Soon([&] { return !IsWindow(run); })) << "the test window stayed";
+    EXPECT_TRUE(WaitUntil([&] { return LoggedSince(closing, "up 40"); }, 2000))
+        << "the arrow stayed down for the game: " << GameLog();
+    EXPECT_FALSE(GetAsyncKeyState(VK_DOWN) & 0x8000) << "the arrow is held";
+    EXPECT_TRUE(IsWindow(game)) << "the game ended with the test window";
+    EXPECT_TRUE(creeping.Finished());
+    EndGame();
 }
 
 }  // namespace
