@@ -2,6 +2,7 @@
 
 #include "platform/window_toolkit/dpi_win32.h"
 
+
 namespace qm::translator {
 namespace {
 
@@ -22,6 +23,10 @@ void SendKey(int key, DWORD flags) {
 
 // The two ticks come due together: a look at the game taken this recently serves both.
 constexpr ULONGLONG kLookServesMilliseconds = kTickMilliseconds / 3;
+// A sample that moves no cursor acts on nothing outside the layer: the action tick's last
+// look serves it, however the two timers have drifted apart. Before the cursor is moved the
+// front is asked anew.
+constexpr ULONGLONG kSampleLookServesMilliseconds = 2 * kTickMilliseconds;
 // A game window seldom moves, and each ask for its place costs a round trip to the window
 // system: its place is asked when it comes to the front, before the cursor is put back
 // into it, and otherwise at least this often.
@@ -49,8 +54,9 @@ bool KeepTimer(HWND window, UINT_PTR timer, unsigned milliseconds) {
 
 }  // namespace
 
-TranslatorHost::TranslatorHost(std::function<MouseSettings()> settings)
-    : settings_(std::move(settings)) {}
+TranslatorHost::TranslatorHost(std::function<MouseSettings()> settings,
+                               bool programDrawsAtTheMonitorsDpi)
+    : settings_(std::move(settings)), switchesToGamePixels_(programDrawsAtTheMonitorsDpi) {}
 
 TranslatorHost::~TranslatorHost() { Stop(); }
 
@@ -85,7 +91,7 @@ void TranslatorHost::Stop() {
 LRESULT TranslatorHost::Handle(HWND window, UINT message, WPARAM w, LPARAM l) {
     // The game knows nothing of DPI: the box, the re-centre point and the dead zone count
     // in its pixels, in the wizard's test run as in the Launcher.
-    const ui::ThreadPixels gamePixels(ui::ThreadPixels::kGame);
+    const ui::ThreadPixels gamePixels(ui::ThreadPixels::kGame, switchesToGamePixels_);
     if (message == WM_TIMER && running_) {
         if (w == kSampleTimer && cadence_.sampleMilliseconds) Sample();
         if (w == kActionTimer && cadence_.actionMilliseconds) Act();
@@ -99,10 +105,14 @@ LRESULT TranslatorHost::Handle(HWND window, UINT message, WPARAM w, LPARAM l) {
 void TranslatorHost::Sample() {
     const CursorPosition cursor = ReadCursor();
     const MouseSettings settings = settings_();
-    SampleResult result = SampleTick(translator_, settings, cursor, Look());
-    // The cursor is put back into the game where it stands now.
-    if (result.moveCursorTo && AskPlace())
+    SampleResult result =
+        SampleTick(translator_, settings, cursor, Look(kSampleLookServesMilliseconds));
+    // The cursor is put back only into a game still in front, where it stands now.
+    if (result.moveCursorTo) {
+        Look(0);
+        AskPlace();
         result = SampleTick(translator_, settings, cursor, look_.game);
+    }
     translator_ = result.translator;
     if (!result.moveCursorTo) return;
     SetCursorPos(result.moveCursorTo->x, result.moveCursorTo->y);
@@ -111,7 +121,7 @@ void TranslatorHost::Sample() {
 }
 
 void TranslatorHost::Act() {
-    const GameWindow game = Look();
+    const GameWindow game = Look(kLookServesMilliseconds);
     translator_ = ActionTick(
         translator_, settings_(), game,
         [](int button) { return GetAsyncKeyState(button) != 0; }, carryOut_);
@@ -153,7 +163,7 @@ void TranslatorHost::WatchForeground(bool on) {
 void CALLBACK TranslatorHost::ForegroundChanged(HWINEVENTHOOK, DWORD, HWND, LONG, LONG, DWORD,
                                                 DWORD) {
     if (!resting || !resting->running_) return;
-    const ui::ThreadPixels gamePixels(ui::ThreadPixels::kGame);
+    const ui::ThreadPixels gamePixels(ui::ThreadPixels::kGame, resting->switchesToGamePixels_);
     resting->Keep(CadenceFor(resting->GameInFront()));
 }
 
@@ -186,9 +196,10 @@ HWND TranslatorHost::GameInFront() const {
                : nullptr;
 }
 
-GameWindow TranslatorHost::Look() {
+GameWindow TranslatorHost::Look(ULONGLONG servesMilliseconds) {
     const ULONGLONG now = GetTickCount64();
-    if (look_.taken && now - look_.time <= kLookServesMilliseconds) return look_.game;
+    if (look_.taken && servesMilliseconds && now - look_.time <= servesMilliseconds)
+        return look_.game;
     const HWND game = GameInFront();
     const bool cameToFront = game && game != look_.window;
     look_.game.inFront = game != nullptr;

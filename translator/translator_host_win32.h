@@ -18,7 +18,12 @@ namespace qm::translator {
 class TranslatorHost : private ui::Window {
 public:
     // `settings` is read at every tick, so a host may change them while the layer runs.
-    explicit TranslatorHost(std::function<MouseSettings()> settings);
+    // `programDrawsAtTheMonitorsDpi`: the host program (the wizard) declares itself aware of
+    // DPI, so the layer's calls switch to the pixels of the game, which knows nothing of DPI;
+    // a program that does not (the Launcher) counts in them already, and a switch would only
+    // make each call dearer.
+    explicit TranslatorHost(std::function<MouseSettings()> settings,
+                            bool programDrawsAtTheMonitorsDpi = false);
     ~TranslatorHost() override;
 
     // Starts both ticks together, from a zeroed translator, before the game runs. False
@@ -41,8 +46,9 @@ private:
     void NoteWheel(LPARAM input);
     // The foreground window when it is the game's and not minimised, else null.
     HWND GameInFront() const;
-    // Whether the game window is in front, and where its client area starts.
-    GameWindow Look();
+    // Whether the game window is in front, and where its client area starts: the last look
+    // when it was taken at most `servesMilliseconds` ago, else a new one.
+    GameWindow Look(ULONGLONG servesMilliseconds);
     // Asks the place of the game in front anew unless the last look just did; true when
     // it asked.
     bool AskPlace();
@@ -51,6 +57,7 @@ private:
     static void CALLBACK ForegroundChanged(HWINEVENTHOOK, DWORD, HWND, LONG, LONG, DWORD, DWORD);
 
     std::function<MouseSettings()> settings_;
+    bool switchesToGamePixels_;
     const ActionSink carryOut_{[this](const Action& action) { CarryOut(action); }};
     DWORD gameProcess_ = 0;
     MouseTranslator translator_;

@@ -21,7 +21,8 @@ constexpr std::size_t kTitleCharactersShown = 20;
 TestRunWindow::TestRunWindow(const wizard::WizardModel& wizard, MessageBoxes& boxes)
     : wizard_(wizard),
       boxes_(boxes),
-      host_([this] { return MouseSettings{wizard_.mouseFlags(), power_}; }) {}
+      host_([this] { return MouseSettings{wizard_.mouseFlags(), power_}; },
+            /*programDrawsAtTheMonitorsDpi=*/true) {}
 
 void TestRunWindow::Show() {
     if (!window() && !Load()) return;

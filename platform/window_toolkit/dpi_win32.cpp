@@ -61,9 +61,9 @@ RECT OuterRect(RECT client, DWORD style, DWORD exStyle, int dpi) {
     return client;
 }
 
-ThreadPixels::ThreadPixels(Kind kind) {
+ThreadPixels::ThreadPixels(Kind kind, bool when) {
     const auto call = ThreadContextCall();
-    if (!call) return;
+    if (!call || !when) return;
     if (kind == kGame) {
         previous_ = call(DPI_AWARENESS_CONTEXT_UNAWARE);
         return;

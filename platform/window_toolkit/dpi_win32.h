@@ -32,7 +32,8 @@ public:
         kGame,     // a program that knows nothing of DPI, as the game runtime is
         kMonitor,  // the monitor's own, so that a window made meanwhile draws sharp
     };
-    explicit ThreadPixels(Kind kind);
+    // Only `when` it is asked for: otherwise the thread keeps its pixels.
+    explicit ThreadPixels(Kind kind, bool when = true);
     ~ThreadPixels();
     ThreadPixels(const ThreadPixels&) = delete;
     ThreadPixels& operator=(const ThreadPixels&) = delete;

@@ -115,7 +115,8 @@ protected:
     JobProcess game_;
     HWND window_ = nullptr;
     // Motion only, a dead zone of 6 pixels.
-    TranslatorHost host_{[] { return MouseSettings{{0, 0, 1, 1, 1, 1}, 6}; }};
+    TranslatorHost host_{[] { return MouseSettings{{0, 0, 1, 1, 1, 1}, 6}; },
+                         /*programDrawsAtTheMonitorsDpi=*/true};
 };
 
 // The cursor taken out of the box comes back to the point 100, 100 of the game's own
