@@ -226,6 +226,19 @@ protected:
     }
 
     // Steps 1 to 6 with the mouse and a logo, then the install; "Fertig" ends it.
+    // The wizard finds the patch in the default folder and removes it at the user's yes.
+    static void RemoveThroughTheWizard() {
+        Wizard wizard;
+        wizard.ChooseDefaultFolder();
+        HWND offer = WaitForMessageBox(L"Q-K");
+        ASSERT_TRUE(offer);
+        ASSERT_TRUE(Answer(offer, IDYES));
+        HWND done = WaitForMessageBox(L"Q-K");
+        ASSERT_TRUE(done) << VisibleWindows();
+        EXPECT_EQ(MessageBoxText(done), L"Klickwerk erfolgreich gelöscht!");
+        ASSERT_TRUE(Answer(done, IDOK));
+        EXPECT_FALSE(IsWindowEnabled(wizard.Get(Control::forw)));
+    }
     void InstallWithMouseAndLogo(bool removalOffered) {
         Wizard wizard;
         wizard.ChooseDefaultFolder();
@@ -315,18 +328,8 @@ TEST_F(InstallEndToEndTest, InstallPlayReinstallAndRemoveLeaveTheFolderAsItWas) 
     if (HasFatalFailure()) return;
     EXPECT_EQ(Snapshot(), installed) << "a second install must give the same files";
 
-    {
-        Wizard wizard;
-        wizard.ChooseDefaultFolder();
-        HWND offer = WaitForMessageBox(L"Q-K");
-        ASSERT_TRUE(offer);
-        ASSERT_TRUE(Answer(offer, IDYES));
-        HWND done = WaitForMessageBox(L"Q-K");
-        ASSERT_TRUE(done) << VisibleWindows();
-        EXPECT_EQ(MessageBoxText(done), L"Klickwerk erfolgreich gelöscht!");
-        ASSERT_TRUE(Answer(done, IDOK));
-        EXPECT_FALSE(IsWindowEnabled(wizard.Get(Control::forw)));
-    }
+    RemoveThroughTheWizard();
+    if (HasFatalFailure()) return;
     EXPECT_EQ(Snapshot(), original) << "the folder is not back as it was";
 }
 
@@ -380,17 +383,8 @@ TEST_F(InstallEndToEndTest, AReadOnlyGameIsInstalledPlayedSwitchedOffAndRemovedW
 
     InstallWithoutLogo(false, true, L"Patching erfolgreich durchgeführt!");
     if (HasFatalFailure()) return;
-    {
-        Wizard wizard;
-        wizard.ChooseDefaultFolder();
-        HWND offer = WaitForMessageBox(L"Q-K");
-        ASSERT_TRUE(offer);
-        ASSERT_TRUE(Answer(offer, IDYES));
-        HWND done = WaitForMessageBox(L"Q-K");
-        ASSERT_TRUE(done) << VisibleWindows();
-        EXPECT_EQ(MessageBoxText(done), L"Klickwerk erfolgreich gelöscht!");
-        ASSERT_TRUE(Answer(done, IDOK));
-    }
+    RemoveThroughTheWizard();
+    if (HasFatalFailure()) return;
     EXPECT_EQ(Snapshot(), original) << "the folder is not back as it was";
     EXPECT_TRUE(marked());
     for (const char* name : {"RPG_RT.exe", "RPG_RT.ini"}) SetReadOnly(In(name), false);

@@ -125,6 +125,21 @@ protected:
         ASSERT_TRUE(WaitUntil([&] { return Enabled(Control::forw); }))
             << "forw stayed disabled; windows: " << VisibleWindows();
     }
+    // From step 4 on: no menu options, the logo as it stands, and the install ends in
+    // "Fertig".
+    void InstallWithoutMenuOptionsFromStepFour() {
+        Click(Control::Check11);
+        ASSERT_TRUE(WaitUntil([&] { return Checked(Control::Check11); }));
+        for (wizard::Control page : {Control::Frame9, Control::Frame10}) {
+            Click(Control::forw);
+            ASSERT_TRUE(ShowsPage(page)) << NameOf(page);
+        }
+        Click(Control::Label23);
+        HWND done = testing::WaitForMessageBox(L"Q-K");
+        ASSERT_TRUE(done) << "no box Q-K; windows: " << VisibleWindows();
+        EXPECT_EQ(testing::MessageBoxText(done), L"Fertig");
+        EXPECT_TRUE(testing::Answer(done, IDOK));
+    }
     void CloseWizard() {
         PostMessageW(window_, WM_CLOSE, 0, 0);
         EXPECT_TRUE(wizard_.WaitForExit(10000)) << "the wizard did not end";
@@ -452,17 +467,8 @@ TEST_P(LongFolderTest, TheChooserRefusesAFolderTooLongToStartTheGameFrom) {
             Click(Control::forw);
             ASSERT_TRUE(ShowsPage(page)) << NameOf(page);
         }
-        Click(Control::Check11);
-        ASSERT_TRUE(WaitUntil([&] { return Checked(Control::Check11); }));
-        for (wizard::Control page : {Control::Frame9, Control::Frame10}) {
-            Click(Control::forw);
-            ASSERT_TRUE(ShowsPage(page)) << NameOf(page);
-        }
-        Click(Control::Label23);
-        HWND done = testing::WaitForMessageBox(L"Q-K");
-        ASSERT_TRUE(done) << "no box Q-K; windows: " << VisibleWindows();
-        EXPECT_EQ(testing::MessageBoxText(done), L"Fertig");
-        EXPECT_TRUE(testing::Answer(done, IDOK));
+        InstallWithoutMenuOptionsFromStepFour();
+        if (HasFatalFailure()) return;
         EXPECT_TRUE(Exists("\\RPG.res") && Exists("\\RPG.ini") && !Exists("\\RPG_RT.ini"));
         CloseWizard();
         // ... and removed again.
@@ -747,17 +753,8 @@ TEST_F(WizardWindowTest, AnotherRuntimeVersionIsRefusedTheMenuOptionsOnly) {
     ASSERT_TRUE(ShowsPage(Control::Frame9));
     Click(Control::back);
     ASSERT_TRUE(ShowsPage(Control::Frame4));
-    Click(Control::Check11);
-    ASSERT_TRUE(WaitUntil([&] { return Checked(Control::Check11); }));
-    for (wizard::Control page : {Control::Frame9, Control::Frame10}) {
-        Click(Control::forw);
-        ASSERT_TRUE(ShowsPage(page)) << NameOf(page);
-    }
-    Click(Control::Label23);
-    HWND done = testing::WaitForMessageBox(L"Q-K");
-    ASSERT_TRUE(done) << "no box Q-K; windows: " << VisibleWindows();
-    EXPECT_EQ(testing::MessageBoxText(done), L"Fertig");
-    EXPECT_TRUE(testing::Answer(done, IDOK));
+    InstallWithoutMenuOptionsFromStepFour();
+    if (HasFatalFailure()) return;
     EXPECT_EQ(std::filesystem::file_size(project.fs() / "RPG.res"), 7u) << "moved aside unchanged";
     CloseWizard();
 }
