@@ -239,14 +239,19 @@ protected:
         ASSERT_TRUE(Answer(done, IDOK));
         EXPECT_FALSE(IsWindowEnabled(wizard.Get(Control::forw)));
     }
+    // Chooses the default folder; where the wizard offers to remove the patch, the user
+    // declines and installs over it.
+    static void ChooseTheDefaultFolderKeepingAnyPatch(Wizard& wizard, bool removalOffered) {
+        wizard.ChooseDefaultFolder();
+        if (!removalOffered) return;
+        HWND offer = WaitForMessageBox(L"Q-K");
+        ASSERT_TRUE(offer) << VisibleWindows();
+        ASSERT_TRUE(Answer(offer, IDNO));
+    }
     void InstallWithMouseAndLogo(bool removalOffered) {
         Wizard wizard;
-        wizard.ChooseDefaultFolder();
-        if (removalOffered) {
-            HWND offer = WaitForMessageBox(L"Q-K");
-            ASSERT_TRUE(offer) << VisibleWindows();
-            ASSERT_TRUE(Answer(offer, IDNO));
-        }
+        ChooseTheDefaultFolderKeepingAnyPatch(wizard, removalOffered);
+        if (HasFatalFailure()) return;
         wizard.Forward(4);  // to step 5: the logo
         ASSERT_TRUE(Soon([&] { return IsWindowVisible(wizard.Get(Control::Label17)) != FALSE; }));
         ChooseLogo(wizard);
@@ -264,12 +269,8 @@ protected:
     // Steps 1 to 6 without a logo, the mouse layer on or off, then the install.
     void InstallWithoutLogo(bool removalOffered, bool mouse, const wchar_t* status) {
         Wizard wizard;
-        wizard.ChooseDefaultFolder();
-        if (removalOffered) {
-            HWND offer = WaitForMessageBox(L"Q-K");
-            ASSERT_TRUE(offer) << VisibleWindows();
-            ASSERT_TRUE(Answer(offer, IDNO));
-        }
+        ChooseTheDefaultFolderKeepingAnyPatch(wizard, removalOffered);
+        if (HasFatalFailure()) return;
         wizard.Forward();
         if (!mouse) {
             wizard.Press(Control::Check8);

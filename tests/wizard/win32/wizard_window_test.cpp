@@ -125,6 +125,18 @@ protected:
         ASSERT_TRUE(WaitUntil([&] { return Enabled(Control::forw); }))
             << "forw stayed disabled; windows: " << VisibleWindows();
     }
+    // Yes to the removal offer; the removal ends in its success box.
+    void AcceptTheRemovalOffer() {
+        HWND offer = WaitForBox(L"Q-K");
+        ASSERT_TRUE(offer) << "no removal offer; windows: " << VisibleWindows();
+        PostMessageW(offer, WM_COMMAND, IDYES, 0);
+        HWND done = nullptr;
+        ASSERT_TRUE(WaitUntil([&] {
+            done = FindWindowW(L"#32770", L"Q-K");
+            return done && TextOf(GetDlgItem(done, 0xFFFF)) == L"Klickwerk erfolgreich gelöscht!";
+        })) << "no success box; windows: " << VisibleWindows();
+        PostMessageW(done, WM_COMMAND, IDOK, 0);
+    }
     // From step 4 on: no menu options, the logo as it stands, and the install ends in
     // "Fertig".
     void InstallWithoutMenuOptionsFromStepFour() {
@@ -475,15 +487,8 @@ TEST_P(LongFolderTest, TheChooserRefusesAFolderTooLongToStartTheGameFrom) {
         StartWizard();
         ChooseTheLongFolder(top, game);
         if (HasFailure()) return;
-        HWND offer = WaitForBox(L"Q-K");
-        ASSERT_TRUE(offer) << "no removal offer; windows: " << VisibleWindows();
-        PostMessageW(offer, WM_COMMAND, IDYES, 0);
-        HWND removed = nullptr;
-        ASSERT_TRUE(WaitUntil([&] {
-            removed = FindWindowW(L"#32770", L"Q-K");
-            return removed && TextOf(GetDlgItem(removed, 0xFFFF)) == L"Klickwerk erfolgreich gelöscht!";
-        })) << "no success box; windows: " << VisibleWindows();
-        PostMessageW(removed, WM_COMMAND, IDOK, 0);
+        AcceptTheRemovalOffer();
+        if (HasFatalFailure()) return;
         EXPECT_TRUE(Exists("\\RPG_RT.exe") && Exists("\\RPG_RT.ini"));
         EXPECT_FALSE(Exists("\\RPG.res") || Exists("\\RPG.ini"));
     } else {
@@ -550,15 +555,8 @@ TEST_F(WizardWindowTest, TheRemovalRenamesAHiddenIni) {
     StartWizard();
     HWND chooser = ClassifyInTheChooser();
     ASSERT_TRUE(chooser) << "the chooser did not open";
-    HWND offer = WaitForBox(L"Q-K");
-    ASSERT_TRUE(offer) << "no removal offer; windows: " << VisibleWindows();
-    PostMessageW(offer, WM_COMMAND, IDYES, 0);
-    HWND done = nullptr;
-    ASSERT_TRUE(WaitUntil([&] {
-        done = FindWindowW(L"#32770", L"Q-K");
-        return done && TextOf(GetDlgItem(done, 0xFFFF)) == L"Klickwerk erfolgreich gelöscht!";
-    })) << "no success box; windows: " << VisibleWindows();
-    PostMessageW(done, WM_COMMAND, IDOK, 0);
+    AcceptTheRemovalOffer();
+    if (HasFatalFailure()) return;
     EXPECT_EQ(project.Names(), (std::vector<std::string>{"RPG_RT.exe", "RPG_RT.ini"}));
     CloseWizard();
 }
