@@ -143,7 +143,8 @@ bool TranslatorHost::Keep(const Cadence& cadence) {
 }
 
 void TranslatorHost::WatchForeground(bool on) {
-    if (on == (foregroundWatch_[0] != nullptr || foregroundWatch_[1] != nullptr)) return;
+    // The host the system's news wakes is the one that watches; hooks it refused are none.
+    if (on == (resting == this)) return;
     if (!on) {
         for (HWINEVENTHOOK& hook : foregroundWatch_) {
             if (hook) UnhookWinEvent(hook);
