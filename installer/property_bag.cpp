@@ -22,9 +22,10 @@ std::span<const std::uint8_t> ReadRun(ByteReader& reader) {
 std::optional<Picture> ReadUnpackedPicture(ByteReader& reader) {
     const std::uint32_t width = reader.Read<std::uint32_t>();
     const std::uint32_t height = reader.Read<std::uint32_t>();
-    // Checked before the size is computed, so the product cannot overflow.
+    // Checked before the size is computed, so the product cannot overflow. A picture
+    // without pixels is none, as in the packed form.
     constexpr auto kLargest = static_cast<std::uint32_t>(kMaxPictureSide);
-    if (width > kLargest || height > kLargest) return std::nullopt;
+    if (width == 0 || height == 0 || width > kLargest || height > kLargest) return std::nullopt;
     const std::span<const std::uint8_t> pixels =
         reader.Take(std::size_t{width} * height * kBytesPerPixel);
     if (!reader.ok()) return std::nullopt;

@@ -193,6 +193,8 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"PictureWiderThanAllowed", [] { return RawBag(1).Run("Image").Kind(kPicture).PictureOf(kMaxPictureSide + 1, 1, (kMaxPictureSide + 1) * 4).Sealed(); }},
         MalformedCase{"PictureTallerThanAllowed", [] { return RawBag(1).Run("Image").Kind(kPicture).PictureOf(1, kMaxPictureSide + 1, (kMaxPictureSide + 1) * 4).Sealed(); }},
         MalformedCase{"PictureClaimingHugeSides", [] { return RawBag(1).Run("Image").Kind(kPicture).PictureOf(0xFFFFFFFF, 0xFFFFFFFF, 16).Sealed(); }},
+        // Written again, it would be packed, and a packed picture without pixels is refused.
+        MalformedCase{"UnpackedPictureWithoutPixels", [] { return RawBag(1).Run("Image").Kind(kPicture).PictureOf(5, 0, 0).Sealed(); }},
         MalformedCase{"PixelsMissing", [] { return RawBag(1).Run("Image").Kind(kPicture).PictureOf(2, 2, 15).Sealed(); }},
         MalformedCase{"PackedPictureLongerThanTheRest", [] { return RawBag(1, kPackedPictures).Run("Image").Kind(kPicture).Run("", 40).Sealed(); }},
         MalformedCase{"PackedPictureThatDoesNotUnpack", [] {
