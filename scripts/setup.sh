@@ -8,7 +8,7 @@ packages=(
   libgtest-dev googletest libbenchmark-dev
   g++-mingw-w64-i686-posix
   wine wine32:i386
-  xvfb xdotool imagemagick x11-utils
+  xvfb xdotool imagemagick x11-utils openbox
   libstb-dev zlib1g-dev libz-mingw-w64-dev
   clang libclang-rt-14-dev
   libxml2-utils
