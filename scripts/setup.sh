@@ -1,19 +1,34 @@
 #!/usr/bin/env bash
-# Installs what a fresh Debian 12 machine lacks to build and test both worlds.
+# Installs what a fresh Debian 12 machine lacks.
+#   scripts/setup.sh          everything CI needs: the release build and every test
+#   scripts/setup.sh --build  only the release build: the programs, their screenshots
+#                             under Wine for the guide, and the zip
 # Idempotent: when everything is there it only checks and returns.
 set -euo pipefail
 
-packages=(
-  cmake ninja-build g++ pkg-config
-  libgtest-dev googletest libbenchmark-dev
+build_packages=(
+  cmake ninja-build
   g++-mingw-w64-i686-posix
+  libstb-dev libz-mingw-w64-dev
   wine wine32:i386
-  xvfb xdotool imagemagick x11-utils openbox
-  libstb-dev zlib1g-dev libz-mingw-w64-dev
-  clang libclang-rt-14-dev
-  libxml2-utils
-  zip unzip
+  xvfb xdotool imagemagick
+  git zip
 )
+test_packages=(
+  g++ pkg-config
+  libgtest-dev googletest libbenchmark-dev
+  x11-utils openbox
+  zlib1g-dev
+  clang libclang-rt-14-dev
+  libxml2-utils python3
+  unzip
+)
+
+case "${1:-}" in
+  --build) packages=("${build_packages[@]}") ;;
+  "") packages=("${build_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: scripts/setup.sh [--build]" >&2; exit 2 ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do
