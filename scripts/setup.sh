@@ -6,18 +6,19 @@
 # Idempotent: when everything is there it only checks and returns.
 set -euo pipefail
 
+# Configuring the win32 preset reads GoogleTest's sources; the release builds none of it.
 build_packages=(
-  cmake ninja-build
+  cmake ninja-build googletest
   g++-mingw-w64-i686-posix
   libstb-dev libz-mingw-w64-dev
   wine wine32:i386
-  xvfb xdotool imagemagick
+  xvfb x11-utils xdotool imagemagick
   git zip
 )
 test_packages=(
   g++ pkg-config
-  libgtest-dev googletest libbenchmark-dev
-  x11-utils openbox
+  libgtest-dev libbenchmark-dev
+  openbox
   zlib1g-dev
   clang libclang-rt-14-dev
   libxml2-utils python3
