@@ -32,6 +32,8 @@ done
 [ -n "$desktop" ] || { echo "no Wine desktop" >&2; exit 1; }
 sleep 3
 xdotool windowfocus --sync "$desktop"
+# The pointer in the desktop's corner, over no control: no tooltip shows in the pictures.
+xdotool mousemove --sync 0 0
 
 shot() {
   sleep 1.5
