@@ -13,7 +13,7 @@ build_packages=(
   libstb-dev libz-mingw-w64-dev
   wine wine32:i386
   xvfb x11-utils xdotool imagemagick
-  git zip
+  git zip python3
 )
 test_packages=(
   g++ pkg-config
@@ -21,7 +21,7 @@ test_packages=(
   openbox
   zlib1g-dev
   clang libclang-rt-14-dev
-  libxml2-utils python3
+  libxml2-utils
   unzip
 )
 

@@ -16,7 +16,9 @@ A guide lists a message as an element of class "meldung"; its opening is its tex
 first "…" (the parts the program fills in). Each box must be listed in each guide, and each
 listed message must be a box.
 
-    check_guide_messages.py --source DIR GUIDE.html...
+    check_guide_messages.py --source DIR [--without TEXT] GUIDE.html...
+
+--without checks as if the guides had that message taken out: the test of this test.
 """
 import argparse
 import html
@@ -261,6 +263,7 @@ def guide_messages(path):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--source", required=True)
+    parser.add_argument("--without", default="")
     parser.add_argument("guides", nargs="+")
     args = parser.parse_args()
 
@@ -280,7 +283,7 @@ def main():
         failures.append(f"no message box found in {args.source}")
     for guide in args.guides:
         name = os.path.basename(guide)
-        listed = guide_messages(guide)
+        listed = [m for m in guide_messages(guide) if m != args.without]
         for text, places in sorted(shown.items()):
             if text not in listed:
                 failures.append(f"{name} lacks the message \"{text}\" that {', '.join(places)} "
