@@ -57,8 +57,9 @@ tests/wizard/win32/screenshots.sh "$build/wizard/quillmark.exe" build/package/sh
 scripts/guide-pictures.sh build/package/shots "$stage/Anleitung"
 cp docs/guide/Anleitung.html docs/guide/Guide.html "$stage/"
 
-# Windows line ends: the Notepad of Windows 7 shows no others.
-crlf() { sed 's/\r$//; s/$/\r/' "$1" >"$stage/$2"; }
+# Windows line ends, and a byte-order mark: the Notepad of Windows 7 shows no other line
+# ends, and reads UTF-8 without the mark as the ANSI code page.
+crlf() { { printf '\xef\xbb\xbf'; sed 's/\r$//; s/$/\r/' "$1"; } >"$stage/$2"; }
 crlf LICENSE LICENSE.txt
 crlf THIRD-PARTY-NOTICES.txt THIRD-PARTY-NOTICES.txt
 crlf CHANGES.txt CHANGES.txt

@@ -17,6 +17,8 @@ cmake --build --preset win32 -j "$jobs"
 source scripts/wine-session.sh
 # A Wine process that outlives its test must not hang the run.
 timeout 1800 ctest --preset win32 -j 2
+# The run command ends within seconds of the wizard's window being closed.
+timeout 300 tests/release/run_script_ends.sh
 
 # Above 96 DPI the game's pixels are larger than the screen's: the layer's host must count in
 # the game's, in a prefix of its own told 192 DPI.
