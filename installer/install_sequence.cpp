@@ -63,11 +63,12 @@ bool InstallSequence::Sequence(const InstallRequest& request) {
         }
         if (takeLauncherOut) unpatched = runtime;
         // A runtime of another version would be installed without the behaviours asked
-        // for. Only the bytes in memory have changed: the user may go back and tick
-        // "Nessuna opzione Menù".
-        if (!PatchMenus(runtime, *request.menus)) {
+        // for; a row it lacks whose option asks for nothing to change hinders nothing. Only
+        // the bytes in memory have changed: the user may go back and tick "Nessuna opzione
+        // Menù".
+        if (!HasTheRowsToChange(PatchMenus(runtime, *request.menus), *request.menus)) {
             report_.Refused();
-            boxes_.Show(kMenuSpotsMissingMessage, " Fehler", MessageIcon::Critical,
+            boxes_.Show(kChosenMenuSpotsMissingMessage, " Fehler", MessageIcon::Critical,
                         MessageButtons::Ok);
             return false;
         }
