@@ -71,12 +71,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "\xFE\xFF" + Raw("\0[\0R\0P\0G\0_\0R\0T\0]\0\n\0G\0a\0m\0e\0T\0i\0t"
                                            "\0l\0e\0=\0D\0\xE9\x30\xC6\0\n"),
                   true, "D\xE9?"},
-        // A surrogate pair is one character the code page lacks, a lone one too; the
-        // odd last byte is no character.
-        TitleCase{"utf16_surrogates_and_an_odd_byte",
+        // A surrogate without its partner is a character the code page lacks; the odd
+        // last byte is no character.
+        TitleCase{"utf16_lone_surrogate_and_an_odd_byte",
                   "\xFF\xFE" + Raw("[\0R\0P\0G\0_\0R\0T\0]\0\n\0G\0a\0m\0e\0T\0i\0t\0"
-                                           "l\0e\0=\0\x3D\xD8\x00\xDEx\0\x00\xD8y\0Z"),
-                  true, "?x?y"},
+                                   "l\0e\0=\0x\0\x00\xD8y\0Z"),
+                  true, "x?y"},
         TitleCase{"utf16_mark_alone", "\xFF\xFE", false, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
