@@ -2,6 +2,7 @@
 
 #include "installer/launcher_deployment.h"
 #include "installer/launcher_removal.h"
+#include "installer/pe_resources.h"
 #include "platform/file_steps/staged_files.h"
 #include "platform/file_steps/undo_journal.h"
 
@@ -16,12 +17,15 @@ constexpr const char* kNoTitleMessage =
 
 bool Aus_Resource_Speichern(FileLayer& files, const ResourceReader& resources, int Res_ID,
                             const PropertyBag& bag, const std::string& Save_File,
-                            FileError* error) {
+                            FileError* error, const Bytes* runtime) {
     Bytes launcher;
     if (!resources(Res_ID, launcher)) {
         if (error) *error = {0, "Die Launcher-Ressource fehlt im Programm."};
         return false;
     }
+    // In memory, before the one staged write: a runtime without an icon, or one that does
+    // not read, leaves the Launcher as it is.
+    if (runtime) TakeOverRuntimeIcons(launcher, *runtime);
     AppendSettingsBlock(launcher, bag);
     return WriteStaged(files, Save_File, launcher, error);
 }
@@ -63,11 +67,12 @@ bool InstallSequence::Sequence(const InstallRequest& request) {
         }
         if (takeLauncherOut) unpatched = runtime;
         // A runtime of another version would be installed without the behaviours asked
-        // for. Only the bytes in memory have changed: the user may go back and tick
-        // "Nessuna opzione Menù".
-        if (!PatchMenus(runtime, *request.menus)) {
+        // for; a row it lacks whose option asks for nothing to change hinders nothing. Only
+        // the bytes in memory have changed: the user may go back and tick "Nessuna opzione
+        // Menù".
+        if (!HasTheRowsToChange(PatchMenus(runtime, *request.menus), *request.menus)) {
             report_.Refused();
-            boxes_.Show(kMenuSpotsMissingMessage, " Fehler", MessageIcon::Critical,
+            boxes_.Show(kChosenMenuSpotsMissingMessage, " Fehler", MessageIcon::Critical,
                         MessageButtons::Ok);
             return false;
         }
@@ -131,8 +136,12 @@ bool InstallSequence::rename(const InstallRequest& request, const LauncherSettin
     if (launcher.mouse) report_.Status("Mauseinträge werden geschrieben");
     if (launcher.logo) report_.Status("Bildeinträge werden geschrieben");
     FileError failure;
+    // The bytes that become RPG.res give the Launcher the game's icon.
+    Bytes standing;
+    const Bytes* runtime = patchedRuntime;
+    if (!runtime && files_.Read(request.runtimePath, standing, nullptr)) runtime = &standing;
     if (!Aus_Resource_Speichern(files_, resources_, kLauncherResourceId,
-                                BuildSettingsBag(launcher), ready, &failure)) {
+                                BuildSettingsBag(launcher), ready, &failure, runtime)) {
         ReportCompilationError(failure);
         return false;
     }

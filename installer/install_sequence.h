@@ -26,10 +26,11 @@ inline constexpr int kLauncherResourceId = QM_LAUNCHER_RESOURCE_ID;
 using ResourceReader = std::function<bool(int resourceId, Bytes& content)>;
 
 // Writes the resource's bytes, with the settings block `bag` added, to a new file; an
-// existing file is left as it is.
+// existing file is left as it is. Given the runtime the Launcher stands in for, the
+// Launcher shows the runtime's icon and version.
 bool Aus_Resource_Speichern(FileLayer& files, const ResourceReader& resources, int Res_ID,
                             const PropertyBag& bag, const std::string& Save_File,
-                            FileError* error = nullptr);
+                            FileError* error = nullptr, const Bytes* runtime = nullptr);
 
 // One install, as the user asked for it at the click.
 struct InstallRequest {

@@ -257,7 +257,7 @@ MenuFlags DetectMenuFlags(const Bytes& runtime) { return MenusOf(runtime).flags;
 
 // One pass both patches and looks for the rows: a second over a large runtime would cost
 // as much again.
-bool PatchMenus(Bytes& runtime, const MenuFlags& flags) {
+MenuFlags PatchMenus(Bytes& runtime, const MenuFlags& flags) {
     MenuFlags found;
     ForEachCandidate(runtime, [&](std::size_t jump) {
         for (const MenuPatch& row : kMenuPatches) {
@@ -272,7 +272,12 @@ bool PatchMenus(Bytes& runtime, const MenuFlags& flags) {
             }
         }
     });
-    return found == kEveryRow;
+    return found;
+}
+
+bool HasTheRowsToChange(const MenuFlags& found, const MenuFlags& flags) {
+    return std::all_of(kMenuPatches.begin(), kMenuPatches.end(),
+                       [&](const MenuPatch& row) { return found.*row.flag || !(flags.*row.flag); });
 }
 
 MenuOutcome ReadRuntimeMenus(const std::string& path, RuntimeMenus& menus, FileError* error) {

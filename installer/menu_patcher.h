@@ -17,13 +17,23 @@ struct MenuFlags {
 
 // A flag counts as cleared exactly when its unpatched pattern occurs in the bytes.
 MenuFlags DetectMenuFlags(const Bytes& runtime);
-// Every row, one way or the other, over every occurrence; the length stays. Tells whether
-// every row found one of its two patterns: a runtime of another version may lack some.
-bool PatchMenus(Bytes& runtime, const MenuFlags& flags);
+// Every row, one way or the other, over every occurrence; the length stays. Gives the rows
+// that found one of their two patterns: a runtime of another version may lack some.
+MenuFlags PatchMenus(Bytes& runtime, const MenuFlags& flags);
+
+// Whether the runtime has every row that the flags need changed. A row it lacks hinders
+// nothing while its flag asks for the runtime as shipped: there is nothing to change.
+bool HasTheRowsToChange(const MenuFlags& found, const MenuFlags& flags);
 
 inline constexpr const char* kMenuSpotsMissingMessage =
     "Die Menü-Stellen wurden in dieser Runtime nicht gefunden: die Menü-Optionen lassen sich "
     "nicht anwenden.";
+
+// The install's refusal: the way on is to leave the menus alone.
+inline constexpr const char* kChosenMenuSpotsMissingMessage =
+    "Die Menü-Stellen wurden in dieser Runtime nicht gefunden: die gewählten Menü-Optionen "
+    "lassen sich nicht anwenden. Mit \"Nessuna opzione Menù\" wird der Rest ohne die "
+    "Menü-Änderungen installiert.";
 
 enum class MenuOutcome {
     Done,

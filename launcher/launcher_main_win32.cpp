@@ -73,7 +73,8 @@ int Run(const OwnFile& own) {
 
     UniqueHandle game;
     FileError error;
-    if (!StartProgram(gameFile, game, &error)) {
+    // The editor's test play passes its arguments through RPG_RT.exe.
+    if (!StartProgram(gameFile, game, &error, ArgumentsAfterProgramName(GetCommandLineW()))) {
         logo.Close();
         // The cursor must be free again before the player is asked to click.
         translator.Stop();

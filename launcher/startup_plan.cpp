@@ -27,6 +27,8 @@ const Picture* DrawablePicture(const Picture* picture) {
     return picture->rgba.size() == size ? picture : nullptr;
 }
 
+bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t'; }
+
 }  // namespace
 
 LauncherEntries ReadLauncherEntries(const PropertyBag& bag) {
@@ -56,6 +58,16 @@ StartupPlan PlanStartup(const LauncherEntries& entries, bool gameExists) {
     if (!entries.maus.empty()) plan.translator = ParseMausText(entries.maus);
     plan.startGameAtOnce = !plan.showLogo;
     return plan;
+}
+
+std::wstring_view ArgumentsAfterProgramName(std::wstring_view commandLine) {
+    std::size_t at = 0;
+    for (bool quoted = false; at < commandLine.size(); ++at) {
+        if (commandLine[at] == L'"') quoted = !quoted;
+        else if (!quoted && IsBlank(commandLine[at])) break;
+    }
+    while (at < commandLine.size() && IsBlank(commandLine[at])) ++at;
+    return commandLine.substr(at);
 }
 
 }  // namespace qm::launcher

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "installer/property_bag.h"
 #include "logo/picture.h"
@@ -41,6 +42,12 @@ struct StartupPlan {
 // nothing to show and no mouse layer to run, but the player still wants the game. The
 // title decides nothing: the layer knows the game as the process it started.
 StartupPlan PlanStartup(const LauncherEntries& entries, bool gameExists);
+
+// The part of the Launcher's command line after its program name, as the game gets it
+// passed on: the editor's test play starts RPG_RT.exe with "TestPlay ShowTitle Window".
+// The name ends, as the C runtime reads it, at the first blank or tab outside quotes, each
+// quote toggling; the blanks after it separate. The rest stands as it was given.
+std::wstring_view ArgumentsAfterProgramName(std::wstring_view commandLine);
 
 // How long the logo stands before the game starts.
 inline constexpr unsigned kLogoMilliseconds = 1020;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz preset and runs each fuzzer for a short fixed time on its seeds: the
 # settings-block reader on blocks written by the code that writes them for the Launcher,
-# the picture decoder on the logo files under tests/data and on BMP files of every form.
+# the picture decoder on the logo files under tests/data and on BMP files of every form,
+# the reader of a runtime's icon resources on what it finds by itself.
 # A crash or a sanitizer report exits non-zero and leaves the input under build/fuzz/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,7 +14,7 @@ cmake --build --preset fuzz -j "$(nproc)"
 bin=build/fuzz/tests/fuzz
 corpus=build/fuzz/corpus
 rm -rf "$corpus"
-mkdir -p "$corpus/settings_block" "$corpus/picture"
+mkdir -p "$corpus/settings_block" "$corpus/picture" "$corpus/pe_resources"
 "$bin/settings_block_seeds" "$corpus/settings_block"
 cp tests/data/*.gif tests/data/*.jpg tests/data/*.png tests/data/*.bmp "$corpus/picture/"
 "$bin/picture_seeds" "$corpus/picture"
@@ -26,3 +27,4 @@ run() {
 }
 run settings_block_fuzzer "$seconds"
 run picture_fuzzer $((seconds * 2 / 3))
+run pe_resources_fuzzer $((seconds / 3))

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "platform/os/system_text.h"
 
@@ -10,6 +11,8 @@ namespace qm::wizard {
 namespace {
 
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LittleMark = "\xFF\xFE";
+constexpr std::string_view kUtf16BigMark = "\xFE\xFF";
 constexpr std::string_view kSection = "RPG_RT";
 constexpr std::string_view kKey = "GameTitle";
 constexpr std::string_view kBlanks = " \t\v\f\r\n";
@@ -24,6 +27,66 @@ bool SameLetters(std::string_view a, std::string_view b) {
     auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
     return a.size() == b.size() &&
            std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+void AppendUtf8(char32_t code, std::string& utf8) {
+    if (code < 0x80) {
+        utf8 += static_cast<char>(code);
+    } else if (code < 0x800) {
+        utf8 += static_cast<char>(0xC0 | code >> 6);
+        utf8 += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        utf8 += static_cast<char>(0xE0 | code >> 12);
+        utf8 += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+        utf8 += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        utf8 += static_cast<char>(0xF0 | code >> 18);
+        utf8 += static_cast<char>(0x80 | (code >> 12 & 0x3F));
+        utf8 += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+        utf8 += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+// UTF-16 bytes as UTF-8: a surrogate without its partner stands for a character the code
+// page lacks, and an odd last byte is no character.
+std::string Utf8FromUtf16(std::string_view bytes, bool bigEndian) {
+    std::vector<char16_t> units;
+    for (std::size_t at = 0; at + 1 < bytes.size(); at += 2) {
+        const auto first = static_cast<unsigned char>(bytes[at]);
+        const auto second = static_cast<unsigned char>(bytes[at + 1]);
+        units.push_back(static_cast<char16_t>(bigEndian ? first << 8 | second : second << 8 | first));
+    }
+    constexpr char32_t kReplacement = 0xFFFD;
+    auto high = [](char16_t unit) { return unit >= 0xD800 && unit < 0xDC00; };
+    auto low = [](char16_t unit) { return unit >= 0xDC00 && unit < 0xE000; };
+    std::string utf8;
+    for (std::size_t at = 0; at < units.size(); ++at) {
+        const char16_t unit = units[at];
+        if (high(unit) && at + 1 < units.size() && low(units[at + 1])) {
+            AppendUtf8(0x10000 + ((unit - 0xD800) << 10) + (units[++at] - 0xDC00), utf8);
+        } else {
+            AppendUtf8(high(unit) || low(unit) ? kReplacement : unit, utf8);
+        }
+    }
+    return utf8;
+}
+
+// The text of the file as the profile functions read it: after a byte-order mark UTF-8 or
+// UTF-16 (then given back in the system's code page), otherwise the bytes as they stand.
+struct IniText {
+    std::string text;
+    bool unicode = false;
+};
+
+IniText DecodedIni(std::string_view ini) {
+    if (ini.substr(0, kUtf8Mark.size()) == kUtf8Mark)
+        return {std::string(ini.substr(kUtf8Mark.size())), true};
+    for (const bool bigEndian : {false, true}) {
+        const std::string_view mark = bigEndian ? kUtf16BigMark : kUtf16LittleMark;
+        if (ini.substr(0, mark.size()) == mark)
+            return {Utf8FromUtf16(ini.substr(mark.size()), bigEndian), true};
+    }
+    return {std::string(ini), false};
 }
 
 // A value enclosed in a pair of the same quotes loses them, as the profile functions do.
@@ -46,7 +109,7 @@ std::optional<std::string> RuntimeCaption(std::string_view ini) {
         if (line.empty()) continue;
         if (line.front() == '[' && line.find(']') != std::string_view::npos) {
             if (sectionSeen) return std::nullopt;  // only the first such section counts
-            inSection = SameLetters(line.substr(1, line.find(']') - 1), kSection);
+            inSection = SameLetters(Trimmed(line.substr(1, line.find(']') - 1)), kSection);
             sectionSeen = inSection;
             continue;
         }
@@ -63,12 +126,10 @@ std::optional<std::string> RuntimeCaption(std::string_view ini) {
 }  // namespace
 
 bool ExtractGameTitle(const std::string& iniContent, std::string& title) {
-    std::string_view ini = iniContent;
-    const bool utf8 = ini.substr(0, kUtf8Mark.size()) == kUtf8Mark;
-    if (utf8) ini.remove_prefix(kUtf8Mark.size());
-    std::optional<std::string> caption = RuntimeCaption(ini);
+    const IniText ini = DecodedIni(iniContent);
+    std::optional<std::string> caption = RuntimeCaption(ini.text);
     if (!caption) return false;
-    title = utf8 ? SystemCodePageFromUtf8(*caption) : *caption;
+    title = ini.unicode ? SystemCodePageFromUtf8(*caption) : *caption;
     return true;
 }
 

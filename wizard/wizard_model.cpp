@@ -5,6 +5,7 @@
 
 #include "platform/os/files.h"
 #include "wizard/game_title.h"
+#include "wizard/wizard_values.h"
 
 namespace qm::wizard {
 namespace {
@@ -82,6 +83,9 @@ void WizardModel::Forward() {
             Show(Control::Frame2, true);
             at(Control::back).enabled = true;
             ReadGameTitle();
+            // Once per folder taken: going back to step 1 and on again keeps step 4's choice.
+            if (runtimeMenusToRead_) SelectMenuOptionsTheRuntimeHolds(*this);
+            runtimeMenusToRead_ = false;
             break;
         case 2:
             Check();
@@ -253,6 +257,7 @@ void WizardModel::AcceptFolder(const std::string& folder, InstallMode mode) {
     gameIniPath_ = ProjectFile(ProjectFolder(), patched ? kMovedIniName : kGameIniName);
     targetRuntimePath_ = ProjectFile(ProjectFolder(), patched ? kMovedRuntimeName : kRuntimeName);
     installMode_ = mode;
+    runtimeMenusToRead_ = true;
 }
 
 void WizardModel::ForgetFolder() {

@@ -106,6 +106,7 @@ private:
     std::string gameIniPath_;
     MouseFlags mouseFlags_;
     bool gameTitleRead_ = false;
+    bool runtimeMenusToRead_ = false;  // a folder was taken since step 4 last read its runtime
     std::string logoPath_;
     std::string logoChoice_;
     Picture logoPicture_;

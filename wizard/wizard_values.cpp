@@ -1,5 +1,6 @@
 #include "wizard/wizard_values.h"
 
+#include <algorithm>
 #include <array>
 
 namespace qm::wizard {
@@ -39,6 +40,15 @@ MenuOutcome DetectMenuOptions(WizardModel& wizard, FileError* error) {
     const MenuOutcome outcome = ReadRuntimeMenus(wizard.TargetRuntimePath(), menus, error);
     if (outcome != MenuOutcome::Failed) SelectMenuOptions(wizard, menus);
     return outcome;
+}
+
+void SelectMenuOptionsTheRuntimeHolds(WizardModel& wizard) {
+    RuntimeMenus menus;
+    if (ReadRuntimeMenus(wizard.TargetRuntimePath(), menus) == MenuOutcome::Failed) return;
+    const bool anyPatched = std::any_of(kMenuOptions.begin(), kMenuOptions.end(), [&](const MenuOption& option) {
+        return menus.found.*option.flag && menus.flags.*option.flag;
+    });
+    if (wizard.installMode() == kPatchedProject || anyPatched) SelectMenuOptions(wizard, menus);
 }
 
 LauncherSettings LauncherSettingsOf(const WizardModel& wizard) {

@@ -22,6 +22,11 @@ void SelectMenuOptions(WizardModel& wizard, const RuntimeMenus& menus);
 // Reads TargetRuntimePath and selects the options its menus show.
 MenuOutcome DetectMenuOptions(WizardModel& wizard, FileError* error = nullptr);
 
+// A folder just taken: where the patch is installed, or the runtime holds patched menu
+// bytes, step 4 shows what it holds, so an install that leaves step 4 alone keeps them. A
+// runtime as shipped, or one that cannot be read, leaves the options as they are; no box.
+void SelectMenuOptionsTheRuntimeHolds(WizardModel& wizard);
+
 // What the Launcher is told: the captured flags with today's power unless Check8 says
 // no mouse, the title, the logo unless Check9 says none or no file was chosen.
 LauncherSettings LauncherSettingsOf(const WizardModel& wizard);

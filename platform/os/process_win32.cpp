@@ -68,9 +68,11 @@ BOOL CALLBACK NoteIfVisibleOfProcess(HWND window, LPARAM context) {
 
 }  // namespace
 
-bool StartProgram(const std::string& path, UniqueHandle& process, FileError* error) {
+bool StartProgram(const std::string& path, UniqueHandle& process, FileError* error,
+                  std::wstring_view arguments) {
     const std::wstring program = Widen(path);
     std::wstring commandLine = L"\"" + program + L"\"";
+    if (!arguments.empty()) commandLine.append(L" ").append(arguments);
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     startup.dwFlags = STARTF_USESHOWWINDOW;

@@ -3,15 +3,17 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/os/files.h"
 #include "platform/os/handle_win32.h"
 
 namespace qm {
 
-// Starts the program with its full path as the application name and a quoted command
-// line of its name alone (no arguments), its window shown normally with the focus.
-bool StartProgram(const std::string& path, UniqueHandle& process, FileError* error = nullptr);
+// Starts the program with its full path as the application name and a command line of its
+// quoted name, then `arguments` as they stand, its window shown normally with the focus.
+bool StartProgram(const std::string& path, UniqueHandle& process, FileError* error = nullptr,
+                  std::wstring_view arguments = {});
 
 // Dispatches messages until the process ends (or `abandon` says to stop waiting): timers
 // and windows stay live, and an idle wait costs no CPU. False when abandoned.

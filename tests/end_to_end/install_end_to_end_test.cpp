@@ -9,6 +9,7 @@
 
 #include "installer/settings_block.h"
 #include "platform/window_toolkit/gdi_win32.h"
+#include "tests/support/shell_icon_win32.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/window_driver_win32.h"
 #include "tests/support/wizard_built_win32.h"
@@ -286,6 +287,15 @@ protected:
         EXPECT_EQ(TextOf(wizard.Get(Control::Status)), status);
     }
 
+    // The shell shows the installed Launcher with the game's own icon and version.
+    static void ExpectTheRuntimesIconAndVersion() {
+        const ShellIcons icons = ShellIconsOf(In("RPG.res"));
+        ASSERT_EQ(icons.large.size(), 32u * 32 + 1) << "the stand-in runtime has its icon";
+        EXPECT_EQ(ShellIconsOf(In("RPG_RT.exe")), icons);
+        EXPECT_EQ(VersionString(In("RPG_RT.exe"), "FileDescription"), "Stand-in RPG Maker 2000 runtime");
+        EXPECT_EQ(VersionString(In("RPG_RT.exe"), "FileVersion"), "1.0.7.0");
+    }
+
     TempFolder logos_;
 };
 
@@ -299,6 +309,7 @@ TEST_F(InstallEndToEndTest, InstallPlayReinstallAndRemoveLeaveTheFolderAsItWas) 
     EXPECT_EQ(installed["RPG.res"], original.at("RPG_RT.exe"));
     EXPECT_EQ(installed["RPG.ini"], original.at("RPG_RT.ini"));
     const std::string& launcher = installed["RPG_RT.exe"];
+    ExpectTheRuntimesIconAndVersion();
     const PropertyBag bag = ParseSettingsBlock(Bytes(launcher.begin(), launcher.end()));
     EXPECT_EQ(bag.ReadText("Maus"), "1111116");
     EXPECT_EQ(bag.ReadText("Title"), kTitle);
@@ -332,6 +343,41 @@ TEST_F(InstallEndToEndTest, InstallPlayReinstallAndRemoveLeaveTheFolderAsItWas) 
     RemoveThroughTheWizard();
     if (HasFatalFailure()) return;
     EXPECT_EQ(Snapshot(), original) << "the folder is not back as it was";
+}
+
+// A reinstall that leaves step 4 alone keeps the menu behaviours chosen last time: step 4
+// opens on what the installed runtime holds.
+TEST_F(InstallEndToEndTest, AReinstallWithStepFourUntouchedKeepsTheMenuBytes) {
+    {
+        Wizard wizard;
+        wizard.ChooseDefaultFolder();
+        wizard.Forward(3);  // to step 4
+        ASSERT_TRUE(Soon([&] { return IsWindowVisible(wizard.Get(Control::Option1)) != FALSE; }));
+        wizard.Press(Control::Option1);  // the menu in the middle
+        wizard.Press(Control::Option12);  // Load as the start
+        wizard.Forward(2);
+        ASSERT_TRUE(Soon([&] { return IsWindowVisible(wizard.Get(Control::Label23)) != FALSE; }));
+        wizard.Press(Control::Label23);
+        HWND done = WaitForMessageBox(L"Q-K");
+        ASSERT_TRUE(done) << VisibleWindows();
+        EXPECT_EQ(MessageBoxText(done), L"Fertig");
+        ASSERT_TRUE(Answer(done, IDOK));
+    }
+    const Files first = Snapshot();
+    ASSERT_EQ(first.count("RPG.res"), 1u) << VisibleWindows();
+
+    InstallWithMouseAndLogo(true);  // removal declined, a logo picked, step 4 untouched
+    if (HasFatalFailure()) return;
+    const Files second = Snapshot();
+    EXPECT_TRUE(second.at("RPG.res") == first.at("RPG.res")) << "the menu bytes changed";
+    {
+        JobProcess player;
+        ASSERT_TRUE(player.Start(Widen(In("RPG_RT.exe"))));
+        ASSERT_TRUE(Soon([] { return Logged("menu centered=1 swap=0 skiplogos=0 loadstart=1"); }))
+            << GameLog();
+        EndGame();
+        EXPECT_TRUE(player.WaitForExit(10000)) << "the Launcher outlived the game";
+    }
 }
 
 // A game copied from a CD keeps its read-only marks: the install, a game played through

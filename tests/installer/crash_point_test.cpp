@@ -10,6 +10,7 @@
 
 #include "installer/install_sequence.h"
 #include "installer/menu_patcher.h"
+#include "installer/pe_resources.h"
 #include "installer/settings_block.h"
 #include "tests/support/crashing_files.h"
 #include "tests/support/menu_runtimes.h"
@@ -45,12 +46,31 @@ std::string InstalledLauncher(const std::string& title) {
     return std::string(file.begin(), file.end());
 }
 
+// The real Launcher, which takes the runtime's icon into a resource section of its own.
+std::string ProgramLauncherImage() {
+    Bytes image;
+    EXPECT_TRUE(ReadWholeFile(QM_LAUNCHER_IMAGE, image));
+    return std::string(image.begin(), image.end());
+}
+
+// A Launcher ends in a settings block; no runtime does.
 bool IsLauncher(const std::string& content) {
-    return content.size() > kImageSize && content.compare(0, kImageSize - 1, LauncherImage(), 0,
-                                                          kImageSize - 1) == 0;
+    return !ParseSettingsBlock(Bytes(content.begin(), content.end())).entries().empty();
 }
 
 const std::string kRuntime(testing::kShippedRuntime.begin(), testing::kShippedRuntime.end());
+
+// A runtime program with an icon group and its icon, its menu patterns after its sections.
+std::string IconRuntime() {
+    const std::string program = ProgramLauncherImage();
+    Bytes runtime(program.begin(), program.end());
+    EXPECT_TRUE(ReplaceResources(
+        runtime, {{{{}, kIconGroupType}, {u"MAINICON", 0}, {{}, 0x411}, 0, Bytes(20, 0x14)},
+                  {{{}, kIconType}, {{}, 1}, {{}, 0x411}, 0, Bytes(40, 0x03)}}));
+    runtime.insert(runtime.end(), testing::kShippedRuntime.begin(), testing::kShippedRuntime.end());
+    return std::string(runtime.begin(), runtime.end());
+}
+const std::string kIconRuntime = IconRuntime();
 const std::string kIni = "[RPG_RT]\r\nGameTitle=Demo\r\n";
 
 std::string Describe(const Snapshot& files) {
@@ -155,6 +175,7 @@ struct InstallChoice {
     bool menuPatch;
     bool logo;
     bool launcher = true;  // false: neither mouse layer nor logo
+    bool iconRuntime = false;  // kIconRuntime and the real Launcher, which takes its icon
 };
 
 void Install(FileLayer& files, const std::string& folder, InstallMode mode,
@@ -171,8 +192,8 @@ void Install(FileLayer& files, const std::string& folder, InstallMode mode,
     ScriptedMessageBoxes boxes;
     InstallSequence sequence(
         report, boxes, [] {},
-        [](int, Bytes& image) {
-            const std::string bytes = LauncherImage();
+        [choice](int, Bytes& image) {
+            const std::string bytes = choice.iconRuntime ? ProgramLauncherImage() : LauncherImage();
             image.assign(bytes.begin(), bytes.end());
             return true;
         },
@@ -187,14 +208,15 @@ std::string Patched(const std::string& runtime) {
 }
 
 Sequence Installing(const char* name, InstallMode mode, InstallChoice choice) {
-    const Snapshot fresh{{"RPG_RT.exe", kRuntime}, {"RPG_RT.ini", kIni}};
+    const std::string& runtime = choice.iconRuntime ? kIconRuntime : kRuntime;
+    const Snapshot fresh{{"RPG_RT.exe", runtime}, {"RPG_RT.ini", kIni}};
     const Snapshot installed{
-        {"RPG_RT.exe", InstalledLauncher("Alt")}, {"RPG.res", kRuntime}, {"RPG.ini", kIni}};
+        {"RPG_RT.exe", InstalledLauncher("Alt")}, {"RPG.res", runtime}, {"RPG.ini", kIni}};
     return {name, mode == kFreshProject ? fresh : installed,
             [mode, choice](FileLayer& files, const std::string& folder) {
                 Install(files, folder, mode, choice);
             },
-            {kRuntime, Patched(kRuntime)}, mode == kPatchedProject};
+            {runtime, Patched(runtime)}, mode == kPatchedProject};
 }
 
 // Neither layer nor logo over an installed Launcher: RPG.res gets the new menu bytes, then
@@ -276,6 +298,21 @@ TEST_P(CrashPointTest, ACutOffRecoveryIsFinishedByTheNextOne) {
     }
 }
 
+// The sequences above that install a runtime with an icon do give the Launcher its icon.
+TEST(CrashPointRuntimeTest, TheIconRuntimesLauncherCarriesItsIcon) {
+    for (const InstallMode mode : {kFreshProject, kPatchedProject}) {
+        const Sequence sequence =
+            Installing("icon", mode, {.menuPatch = true, .logo = false, .iconRuntime = true});
+        Project project(sequence.before);
+        sequence.run(RealFiles(), project.folder.path());
+        const std::string launcher = project.folder.Read("RPG_RT.exe");
+        std::vector<Resource> resources;
+        ASSERT_TRUE(ReadResources(Bytes(launcher.begin(), launcher.end()), resources));
+        EXPECT_EQ(resources.size(), 2u);
+        EXPECT_TRUE(IsLauncher(launcher));
+    }
+}
+
 const Snapshot kInstalled{
     {"RPG_RT.exe", InstalledLauncher("Demo")}, {"RPG.res", kRuntime}, {"RPG.ini", kIni}};
 
@@ -291,6 +328,10 @@ INSTANTIATE_TEST_SUITE_P(
             Installing("install_over_a_launcher_with_logo", kPatchedProject, {true, true}),
             Installing("install_over_a_launcher_without_menu_patch", kPatchedProject,
                        {false, false}),
+            Installing("fresh_install_of_a_runtime_with_an_icon", kFreshProject,
+                       {.menuPatch = true, .logo = false, .iconRuntime = true}),
+            Installing("install_over_a_launcher_of_a_runtime_with_an_icon", kPatchedProject,
+                       {.menuPatch = false, .logo = true, .iconRuntime = true}),
             SwitchingTheLayerOff()),
         ::testing::Values(Variant{"clean_cuts", false, true}, Variant{"torn_writes", true, true},
                           Variant{"without_links", true, false},

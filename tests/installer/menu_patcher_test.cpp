@@ -191,23 +191,43 @@ TEST(ReadRuntimeMenusTest, AWholeRuntimeHoldsEveryRow) {
     EXPECT_EQ(menus.found, kAllFlags);
 }
 
-// Whether the patch found every row, whichever way each row stood before it and after.
-TEST(PatchMenusTest, TellsWhetherEveryRowWasThereInEitherState) {
+// Which rows the patch found, whichever way each row stood before it and after.
+TEST(PatchMenusTest, TellsWhichRowsWereThereInEitherState) {
     struct Case {
         Bytes runtime;
-        bool everyRow;
+        MenuFlags found;
     };
-    const Case cases[] = {{kShippedRuntime, true},
-                          {kPatchedRuntime, true},
-                          {Join({kCentredShipped, kSwapPatched, kSkipShipped, kLoadPatched}), true},
-                          {Join({kCentredShipped, kSwapPatched, kSkipShipped, kCode}), false},
-                          {{}, false}};
+    const Case cases[] = {{kShippedRuntime, kAllFlags},
+                          {kPatchedRuntime, kAllFlags},
+                          {Join({kCentredShipped, kSwapPatched, kSkipShipped, kLoadPatched}), kAllFlags},
+                          {Join({kCentredShipped, kSwapPatched, kSkipShipped, kCode}),
+                           {true, true, true, false}},
+                          {{}, kNoFlags}};
     for (const Case& c : cases)
         for (const MenuFlags& flags : {kNoFlags, kAllFlags}) {
             Bytes runtime = c.runtime;
-            EXPECT_EQ(PatchMenus(runtime, flags), c.everyRow)
+            EXPECT_EQ(PatchMenus(runtime, flags), c.found)
                 << ::testing::PrintToString(c.runtime) << (flags == kAllFlags ? " set" : " cleared");
         }
+}
+
+// A row the runtime lacks stands in the way only of a flag that wants it changed.
+TEST(HasTheRowsToChangeTest, OnlyASetFlagNeedsItsRow) {
+    struct Case {
+        MenuFlags found;
+        MenuFlags flags;
+        bool has;
+    };
+    const Case cases[] = {{kAllFlags, kAllFlags, true},
+                          {kAllFlags, kNoFlags, true},
+                          {kNoFlags, kNoFlags, true},
+                          {kNoFlags, {.loadAsStart = true}, false},
+                          {{true, false, true, true}, {.centeredMenu = true, .skipLogos = true}, true},
+                          {{true, false, true, true}, {.swapLoadExit = true}, false},
+                          {{false, true, true, true}, {.centeredMenu = true}, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(HasTheRowsToChange(c.found, c.flags), c.has)
+            << ::testing::PrintToString(c.found) << " " << ::testing::PrintToString(c.flags);
 }
 
 }  // namespace

@@ -127,5 +127,38 @@ INSTANTIATE_TEST_SUITE_P(
         BlockCase{"AnEmptyFile", [](Bytes& file) { file.clear(); }, false}),
     [](const auto& info) { return info.param.name; });
 
+struct CommandLineCase {
+    std::string name;
+    std::wstring commandLine;
+    std::wstring arguments;
+};
+
+class ArgumentsAfterProgramNameTest : public ::testing::TestWithParam<CommandLineCase> {};
+
+TEST_P(ArgumentsAfterProgramNameTest, PassesOnTheRestAsItStands) {
+    EXPECT_EQ(ArgumentsAfterProgramName(GetParam().commandLine), GetParam().arguments);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, ArgumentsAfterProgramNameTest,
+    ::testing::Values(
+        CommandLineCase{"EditorTestPlay", L"RPG_RT.exe TestPlay ShowTitle Window",
+                        L"TestPlay ShowTitle Window"},
+        CommandLineCase{"QuotedNameWithBlanks", L"\"C:\\Mein Spiel\\RPG_RT.exe\" TestPlay",
+                        L"TestPlay"},
+        CommandLineCase{"QuotesAndBlanksInTheArgumentsKept",
+                        L"RPG_RT.exe  \"ein Argument\"  x\t\"\" ",
+                        L"\"ein Argument\"  x\t\"\" "},
+        CommandLineCase{"TabSeparates", L"RPG_RT.exe\tNormalPlay", L"NormalPlay"},
+        CommandLineCase{"QuoteInsideTheNameToggles", L"C:\\Mein\" \"Spiel\\RPG_RT.exe Window",
+                        L"Window"},
+        CommandLineCase{"UnclosedQuoteTakesAll", L"\"C:\\RPG_RT.exe Window", L""},
+        CommandLineCase{"NameAlone", L"\"C:\\Spiel\\RPG_RT.exe\"", L""},
+        CommandLineCase{"BlanksAfterTheNameOnly", L"RPG_RT.exe   ", L""},
+        CommandLineCase{"Empty", L"", L""},
+        CommandLineCase{"BackslashBeforeAQuoteInTheNameIsNoEscape",
+                        L"\"C:\\Spiel\\\" TestPlay", L"TestPlay"}),
+    [](const auto& info) { return info.param.name; });
+
 }  // namespace
 }  // namespace qm::launcher

@@ -24,6 +24,12 @@ TEST_P(ExtractGameTitleTest, ReadsTheTitleTheGameShowsAsItsCaption) {
     }
 }
 
+// The bytes of a literal that holds zero bytes, all but its closing one.
+template <std::size_t N>
+std::string Raw(const char (&bytes)[N]) {
+    return std::string(bytes, N - 1);
+}
+
 const std::string k20 = "[RPG_RT]\r\nGameTitle=";  // the editor's layout: 20 characters
 const std::string kAny20 = "01234567890123456789";
 
@@ -55,7 +61,23 @@ INSTANTIATE_TEST_SUITE_P(
         TitleCase{"utf8_title_in_the_code_page", "\xEF\xBB\xBF" + k20 + "D\xC3\xA9mo\r\n", true,
                   "D\xE9mo"},
         TitleCase{"mark_without_the_key", "\xEF\xBB\xBF[RPG_RT]\r\nMapEditMode=1\r\n", false,
-                  ""}),
+                  ""},
+        // UTF-16 bytes: "[RPG_RT]\nGameTitle=D\u00e9\u30c6\n" after their mark.
+        TitleCase{"utf16_little_endian",
+                  "\xFF\xFE" + Raw("[\0R\0P\0G\0_\0R\0T\0]\0\n\0G\0a\0m\0e\0T\0i\0t\0"
+                                           "l\0e\0=\0D\0\xE9\0\xC6\x30\n\0"),
+                  true, "D\xE9?"},
+        TitleCase{"utf16_big_endian",
+                  "\xFE\xFF" + Raw("\0[\0R\0P\0G\0_\0R\0T\0]\0\n\0G\0a\0m\0e\0T\0i\0t"
+                                           "\0l\0e\0=\0D\0\xE9\x30\xC6\0\n"),
+                  true, "D\xE9?"},
+        // A surrogate without its partner is a character the code page lacks; the odd
+        // last byte is no character.
+        TitleCase{"utf16_lone_surrogate_and_an_odd_byte",
+                  "\xFF\xFE" + Raw("[\0R\0P\0G\0_\0R\0T\0]\0\n\0G\0a\0m\0e\0T\0i\0t\0"
+                                   "l\0e\0=\0x\0\x00\xD8y\0Z"),
+                  true, "x?y"},
+        TitleCase{"utf16_mark_alone", "\xFF\xFE", false, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Any other layout: the GameTitle key of [RPG_RT], as the runtime takes its caption.
@@ -70,6 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "[Editor]\r\nGameTitle=Not this\r\n[RPG_RT]\r\nGameTitle=Demo\r\n", true,
                   "Demo"},
         TitleCase{"key_and_section_in_any_letter_case", "[rpg_rt]\r\nGAMETITLE=Demo\r\n", true,
+                  "Demo"},
+        TitleCase{"blanks_around_the_section_name", "[ RPG_RT\t]\r\nGameTitle=Demo\r\n", true,
                   "Demo"},
         TitleCase{"blanks_around_name_and_value", "[RPG_RT]\r\n  GameTitle \t=  Demo Quest \r\n",
                   true, "Demo Quest"},

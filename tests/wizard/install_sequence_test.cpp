@@ -290,10 +290,11 @@ TEST_P(OtherVersionInstallTest, StopsBeforeAnyChangeUntilNoMenuOptionsIsTicked) 
     const char* runtimeName = fresh ? "RPG_RT.exe" : "RPG.res";
     Project project(GetParam());
     project.folder.Write(runtimeName, kOtherVersion);
-    project.wizard.SelectOption(Control::Option3);  // swapped menu: a byte the patch would flip
+    project.wizard.SelectOption(Control::Option1);  // centred menu: the row that is missing
     ExpectRefusedInstall(project,
                          "Die Menü-Stellen wurden in dieser Runtime nicht gefunden: die "
-                         "Menü-Optionen lassen sich nicht anwenden.");
+                         "gewählten Menü-Optionen lassen sich nicht anwenden. Mit \"Nessuna "
+                         "opzione Menù\" wird der Rest ohne die Menü-Änderungen installiert.");
 
     for (int step = 6; step > 4; --step) project.wizard.Back();
     project.wizard.SetCheck(Control::Check11, 1);
@@ -302,6 +303,21 @@ TEST_P(OtherVersionInstallTest, StopsBeforeAnyChangeUntilNoMenuOptionsIsTicked) 
     EXPECT_EQ(project.boxes.shown.back().text, "Fertig");
     EXPECT_EQ(project.folder.Names(), kFreshDeployed);
     EXPECT_EQ(project.folder.Read("RPG.res"), kOtherVersion);
+}
+
+// The missing row's option asks for the runtime as shipped: nothing there to change, so
+// the other rows are patched and the Launcher comes.
+TEST_P(OtherVersionInstallTest, InstallsWhenNoChosenOptionNeedsTheMissingRow) {
+    const bool fresh = GetParam() == wizard::kFreshProject;
+    Project project(GetParam());
+    project.folder.Write(fresh ? "RPG_RT.exe" : "RPG.res", kOtherVersion);
+    project.wizard.SelectOption(Control::Option3);  // swapped menu: a row that is there
+    project.Install();
+    EXPECT_EQ(project.boxes.shown.back().text, "Fertig");
+    EXPECT_EQ(project.folder.Names(), kFreshDeployed);
+    std::string swapped = kOtherVersion;
+    swapped.replace(swapped.find("\x48\x75\x5B"), 3, "\x48\x74\x5B");
+    EXPECT_EQ(project.folder.Read("RPG.res"), swapped);
 }
 
 INSTANTIATE_TEST_SUITE_P(Projects, OtherVersionInstallTest,

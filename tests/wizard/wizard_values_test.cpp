@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <deque>
 #include <functional>
+#include <optional>
 
 #include "tests/support/menu_runtimes.h"
 #include "tests/support/scripted_message_boxes.h"
@@ -110,6 +112,83 @@ TEST_P(OtherVersionDetectionTest, LeavesTheMissingGroupAsItIs) {
 
 INSTANTIATE_TEST_SUITE_P(Runtimes, OtherVersionDetectionTest, ::testing::ValuesIn(kOtherVersions),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A folder taken, then forward from step 1: step 4 opens on what an installed folder's
+// runtime, or a runtime with patched bytes, holds; otherwise on what it showed.
+struct OpeningCase {
+    const char* name;
+    InstallMode mode;
+    std::optional<Bytes> runtime;  // none: the runtime file is missing
+    MenuFlags shownBefore;
+    MenuFlags opensOn;
+};
+
+class StepFourOpeningTest : public ::testing::TestWithParam<OpeningCase> {};
+
+void SelectFlags(WizardModel& model, const MenuFlags& flags) {
+    const bool MenuFlags::*rows[] = {&MenuFlags::centeredMenu, &MenuFlags::swapLoadExit,
+                                     &MenuFlags::skipLogos, &MenuFlags::loadAsStart};
+    for (int group = 0; group < 4; ++group)
+        model.SelectOption(flags.*rows[group] ? kSettingOptions[group] : kClearingOptions[group]);
+}
+
+TEST_P(StepFourOpeningTest, OpensOnWhatTheRuntimeHolds) {
+    const OpeningCase& c = GetParam();
+    TempFolder project;
+    project.Write("RPG_RT.ini", "[RPG_RT]\r\nGameTitle=Demo\r\n");
+    project.Write("RPG.ini", "[RPG_RT]\r\nGameTitle=Demo\r\n");
+    const bool installed = c.mode == kPatchedProject;
+    project.WriteBytes("RPG_RT.exe", installed ? Bytes{'L'} : c.runtime.value_or(Bytes{}));
+    if (!installed && !c.runtime) std::remove(project.File("RPG_RT.exe").c_str());
+    if (installed && c.runtime) project.WriteBytes("RPG.res", *c.runtime);
+    WizardModel model;
+    model.Load();
+    SelectFlags(model, c.shownBefore);
+    model.AcceptFolder(project.path(), c.mode);
+    model.EnableForward();
+    model.Forward();
+    EXPECT_EQ(SelectedMenuFlags(model), c.opensOn);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, StepFourOpeningTest,
+    ::testing::Values(
+        OpeningCase{"FreshShippedKeepsTheOptions", kFreshProject, kShippedRuntime,
+                    {.swapLoadExit = true}, {.swapLoadExit = true}},
+        OpeningCase{"FreshPatched", kFreshProject, kPatchedRuntime, kNoFlags, kAllFlags},
+        OpeningCase{"FreshWithOneRowPatched", kFreshProject,
+                    Join({kCentredPatched, kSwapShipped, kSkipShipped, kLoadShipped}),
+                    {.swapLoadExit = true}, {.centeredMenu = true}},
+        OpeningCase{"FreshWithoutPatternsKeepsTheOptions", kFreshProject, kCode,
+                    {.swapLoadExit = true}, {.swapLoadExit = true}},
+        OpeningCase{"FreshMissingRuntimeKeepsTheOptions", kFreshProject, std::nullopt,
+                    {.swapLoadExit = true}, {.swapLoadExit = true}},
+        OpeningCase{"InstalledShipped", kPatchedProject, kShippedRuntime,
+                    {.swapLoadExit = true}, kNoFlags},
+        OpeningCase{"InstalledPatched", kPatchedProject, kPatchedRuntime, kNoFlags, kAllFlags},
+        OpeningCase{"InstalledWithoutOneRowKeepsThatGroup", kPatchedProject, PatchedWithoutRow(1),
+                    kNoFlags, {.centeredMenu = true, .skipLogos = true, .loadAsStart = true}},
+        OpeningCase{"InstalledUnreadableKeepsTheOptions", kPatchedProject, std::nullopt,
+                    {.swapLoadExit = true}, {.swapLoadExit = true}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The runtime is read once for each folder taken: step 4's own choice outlives a walk
+// back to step 1, and taking the folder again shows the runtime anew.
+TEST(StepFourOpeningTest, ReadsTheRuntimeOnceForEachFolderTaken) {
+    WizardWithRuntime project(kPatchedRuntime);
+    project.project.Write("RPG_RT.ini", "[RPG_RT]\r\nGameTitle=Demo\r\n");
+    project.model.EnableForward();
+    project.model.Forward();
+    ASSERT_EQ(SelectedMenuFlags(project.model), kAllFlags);
+    project.model.SelectOption(Control::Option2);
+    project.model.Back();
+    project.model.Forward();
+    EXPECT_EQ(SelectedMenuFlags(project.model), (MenuFlags{false, true, true, true}));
+    project.model.Back();
+    project.model.AcceptFolder(project.project.path(), kFreshProject);
+    project.model.Forward();
+    EXPECT_EQ(SelectedMenuFlags(project.model), kAllFlags);
+}
 
 TEST(SelectedMenuFlagsTest, ReadsTheSettingOptionOfEachGroup) {
     WizardModel model;

@@ -339,22 +339,34 @@ TEST_P(LauncherWithoutBlockTest, StartsTheGamePlain) {
 INSTANTIATE_TEST_SUITE_P(Blocks, LauncherWithoutBlockTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Damaged" : "Missing"; });
 
-TEST_F(LauncherTest, WithOnlyATitleStartsTheGameAtOnceWithoutArguments) {
+class LauncherArgumentsTest : public LauncherTest,
+                              public ::testing::WithParamInterface<const wchar_t*> {};
+
+TEST_P(LauncherArgumentsTest, WithOnlyATitleStartsTheGameAtOnceWithItsArguments) {
     PropertyBag bag;
     bag.Write("Title", std::string(kTitle));
     Install(&bag);
-    StartLauncher(L"--ein Argument");
+    StartLauncher(GetParam());
     bool launcherShowedAWindow = false;
     ASSERT_TRUE(WaitUntil([&] {
         launcherShowedAWindow |= VisibleWindowOf(launcher_.id()) != nullptr;
         return GameWindow() != nullptr;
     }, kWindowWait));
     EXPECT_FALSE(launcherShowedAWindow);
-    // Started by its full path, quoted, and nothing of the Launcher's own arguments.
-    const std::string quoted = "command \"" + folder_.File("RPG.res") + "\"";
-    EXPECT_TRUE(WaitUntil([&] { return LoggedSince(0, quoted); }, 3000)) << folder_.Read("standin.log");
+    // Started by its full path, quoted, then the Launcher's own arguments as they stood.
+    std::string expected = "command \"" + folder_.File("RPG.res") + "\"";
+    if (*GetParam()) expected += " " + Narrow(GetParam());
+    EXPECT_TRUE(WaitUntil([&] { return LoggedSince(0, expected); }, 3000)) << folder_.Read("standin.log");
     EndGame();
 }
+
+INSTANTIATE_TEST_SUITE_P(CommandLines, LauncherArgumentsTest,
+                         ::testing::Values(L"", L"TestPlay ShowTitle Window",
+                                           L"TestPlay \"Mein Spiel\"  Window"),
+                         [](const auto& info) {
+                             return info.index == 0 ? "None" : info.index == 1 ? "EditorTestPlay"
+                                                                               : "QuotedBlank";
+                         });
 
 class LauncherLogoTest : public LauncherTest, public ::testing::WithParamInterface<bool> {};
 

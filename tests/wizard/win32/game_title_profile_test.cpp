@@ -46,6 +46,17 @@ TEST_P(GameTitleProfileTest, TheWizardReadsWhatTheRuntimeFinds) {
 
 const std::string kEditor = "[RPG_RT]\r\nGameTitle=";
 
+// The text as UTF-16 bytes after their byte-order mark, little- or big-endian.
+std::string Utf16(const std::u16string& text, bool bigEndian) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t unit : text) {
+        const char low = static_cast<char>(unit & 0xFF);
+        const char high = static_cast<char>(unit >> 8);
+        bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Layouts, GameTitleProfileTest,
     ::testing::Values(
@@ -80,7 +91,22 @@ INSTANTIATE_TEST_SUITE_P(
         ProfileCase{"key_outside_any_section", "GameTitle=Loose\r\n[RPG_RT]\r\nX=1\r\n"},
         ProfileCase{"key_in_a_later_section", "[RPG_RT]\nMapEditMode=1\n[Editor]\nGameTitle=No\n"},
         ProfileCase{"key_only_in_a_second_rpg_rt_section",
-                    "[RPG_RT]\nA=1\n[Editor]\n[RPG_RT]\nGameTitle=No\n"}),
+                    "[RPG_RT]\nA=1\n[Editor]\n[RPG_RT]\nGameTitle=No\n"},
+        ProfileCase{"blanks_around_the_section_name", "[ RPG_RT ]\r\nGameTitle=Demo\r\n"},
+        ProfileCase{"tabs_around_the_section_name", "[\tRPG_RT\t]\r\nGameTitle=Demo\r\n"},
+        ProfileCase{"blank_inside_the_section_name", "[RPG _RT]\r\nGameTitle=Demo\r\n"},
+        ProfileCase{"text_after_the_section_bracket", "[RPG_RT] x\r\nGameTitle=Demo\r\n"},
+        ProfileCase{"section_without_closing_bracket", "[RPG_RT\r\nGameTitle=Demo\r\n"},
+        ProfileCase{"utf16_little_endian", Utf16(u"[RPG_RT]\r\nGameTitle=Demo\r\n", false)},
+        ProfileCase{"utf16_big_endian", Utf16(u"[RPG_RT]\r\nGameTitle=Demo\r\n", true)},
+        ProfileCase{"utf16_title_in_the_code_page",
+                    Utf16(u"[ RPG_RT ]\r\nGameTitle= D\u00e9mo \u30c6 \r\n", false)},
+        ProfileCase{"utf16_surrogate_pair", Utf16(u"[RPG_RT]\nGameTitle=A\U0001F600B\n", true)},
+        ProfileCase{"utf16_lone_surrogate", Utf16(u"[RPG_RT]\nGameTitle=A\xD800" u"B\n", false)},
+        ProfileCase{"utf16_nul_inside", Utf16(std::u16string(u"[RPG_RT]\nGameTitle=A\0B\n", 23), false)},
+        ProfileCase{"utf16_without_key", Utf16(u"[RPG_RT]\r\nMapEditMode=1\r\n", true)},
+        ProfileCase{"utf16_odd_length", Utf16(u"[RPG_RT]\r\nGameTitle=Demo\r\n", false) + "x"},
+        ProfileCase{"utf16_mark_alone", "\xFF\xFE"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -713,11 +713,15 @@ TEST_F(WizardWindowTest, AnotherRuntimeVersionIsRefusedTheMenuOptionsOnly) {
     const std::wstring refusal =
         L"Die Menü-Stellen wurden in dieser Runtime nicht gefunden: die Menü-Optionen lassen "
         L"sich nicht anwenden.";
-    auto expectRefusal = [&](const char* where) {
+    const std::wstring installRefusal =
+        L"Die Menü-Stellen wurden in dieser Runtime nicht gefunden: die gewählten Menü-Optionen "
+        L"lassen sich nicht anwenden. Mit \"Nessuna opzione Menù\" wird der Rest ohne die "
+        L"Menü-Änderungen installiert.";
+    auto expectRefusal = [&](const char* where, const std::wstring& text) {
         SCOPED_TRACE(where);
         HWND box = testing::WaitForMessageBox(L" Fehler");
         ASSERT_TRUE(box) << "no error box; windows: " << VisibleWindows();
-        EXPECT_EQ(testing::MessageBoxText(box), refusal);
+        EXPECT_EQ(testing::MessageBoxText(box), text);
         EXPECT_TRUE(GetDlgItem(box, IDOK));
         EXPECT_FALSE(GetDlgItem(box, IDCANCEL));
         EXPECT_TRUE(testing::Answer(box, IDOK));
@@ -731,7 +735,7 @@ TEST_F(WizardWindowTest, AnotherRuntimeVersionIsRefusedTheMenuOptionsOnly) {
     Click(Control::Option1);
     ASSERT_TRUE(WaitUntil([&] { return Checked(Control::Option1); }));
     Click(Control::Label15);
-    expectRefusal("detection");
+    expectRefusal("detection", refusal);
     EXPECT_TRUE(Checked(Control::Option1)) << "a group that was not found stays as it is";
     EXPECT_TRUE(Enabled(Control::Label15));
 
@@ -740,7 +744,7 @@ TEST_F(WizardWindowTest, AnotherRuntimeVersionIsRefusedTheMenuOptionsOnly) {
         ASSERT_TRUE(ShowsPage(page)) << NameOf(page);
     }
     Click(Control::Label23);
-    expectRefusal("install");
+    expectRefusal("install", installRefusal);
     EXPECT_TRUE(Enabled(Control::Label23));
     EXPECT_EQ(TextOf(Control(Control::Status)), L"");
     EXPECT_EQ(std::filesystem::file_size(project.fs() / "RPG_RT.exe"), 7u) << "the runtime stays";
