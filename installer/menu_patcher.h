@@ -26,12 +26,12 @@ MenuFlags PatchMenus(Bytes& runtime, const MenuFlags& flags);
 bool HasTheRowsToChange(const MenuFlags& found, const MenuFlags& flags);
 
 inline constexpr const char* kMenuSpotsMissingMessage =
-    "Die Menü-Stellen wurden in dieser Runtime nicht gefunden: die Menü-Optionen lassen sich "
+    "Die Menü-Stellen wurden in dieser Runtime nicht gefunden. Die Menü-Optionen lassen sich "
     "nicht anwenden.";
 
 // The install's refusal: the way on is to leave the menus alone.
 inline constexpr const char* kChosenMenuSpotsMissingMessage =
-    "Die Menü-Stellen wurden in dieser Runtime nicht gefunden: die gewählten Menü-Optionen "
+    "Die Menü-Stellen wurden in dieser Runtime nicht gefunden. Die gewählten Menü-Optionen "
     "lassen sich nicht anwenden. Mit \"Nessuna opzione Menù\" wird der Rest ohne die "
     "Menü-Änderungen installiert.";
 

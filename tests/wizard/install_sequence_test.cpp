@@ -292,7 +292,7 @@ TEST_P(OtherVersionInstallTest, StopsBeforeAnyChangeUntilNoMenuOptionsIsTicked) 
     project.folder.Write(runtimeName, kOtherVersion);
     project.wizard.SelectOption(Control::Option1);  // centred menu: the row that is missing
     ExpectRefusedInstall(project,
-                         "Die Menü-Stellen wurden in dieser Runtime nicht gefunden: die "
+                         "Die Menü-Stellen wurden in dieser Runtime nicht gefunden. Die "
                          "gewählten Menü-Optionen lassen sich nicht anwenden. Mit \"Nessuna "
                          "opzione Menù\" wird der Rest ohne die Menü-Änderungen installiert.");
 

@@ -711,10 +711,10 @@ TEST_F(WizardWindowTest, AFolderThatWentAwayIsNamedAndCanBeChosenAgain) {
 TEST_F(WizardWindowTest, AnotherRuntimeVersionIsRefusedTheMenuOptionsOnly) {
     DefaultProject project({"RPG_RT.exe", "RPG_RT.ini"});
     const std::wstring refusal =
-        L"Die Menü-Stellen wurden in dieser Runtime nicht gefunden: die Menü-Optionen lassen "
+        L"Die Menü-Stellen wurden in dieser Runtime nicht gefunden. Die Menü-Optionen lassen "
         L"sich nicht anwenden.";
     const std::wstring installRefusal =
-        L"Die Menü-Stellen wurden in dieser Runtime nicht gefunden: die gewählten Menü-Optionen "
+        L"Die Menü-Stellen wurden in dieser Runtime nicht gefunden. Die gewählten Menü-Optionen "
         L"lassen sich nicht anwenden. Mit \"Nessuna opzione Menù\" wird der Rest ohne die "
         L"Menü-Änderungen installiert.";
     auto expectRefusal = [&](const char* where, const std::wstring& text) {
