@@ -14,16 +14,16 @@ constexpr const char* kNoTitleMessage =
 
 }  // namespace
 
-bool Aus_Resource_Speichern(FileLayer& files, const ResourceReader& resources, int Res_ID,
-                            const PropertyBag& bag, const std::string& Save_File,
+bool WriteLauncherFile(FileLayer& files, const ResourceReader& resources, int resourceId,
+                            const PropertyBag& bag, const std::string& path,
                             FileError* error) {
     Bytes launcher;
-    if (!resources(Res_ID, launcher)) {
+    if (!resources(resourceId, launcher)) {
         if (error) *error = {0, "Die Launcher-Ressource fehlt im Programm."};
         return false;
     }
     AppendSettingsBlock(launcher, bag);
-    return WriteStaged(files, Save_File, launcher, error);
+    return WriteStaged(files, path, launcher, error);
 }
 
 void InstallSequence::Run(const InstallRequest& request) {
@@ -81,12 +81,12 @@ bool InstallSequence::Sequence(const InstallRequest& request) {
     }
     pump_();
     if (request.launcher &&
-        !rename(request, *request.launcher, request.menus ? &runtime : nullptr)) {
+        !DeployLauncher(request, *request.launcher, request.menus ? &runtime : nullptr)) {
         report_.Status("");  // the progress it showed came to nothing
         return false;
     }
     if (takeLauncherOut &&
-        !TakeOut(request, request.menus ? &runtime : nullptr, unpatched))
+        !RemoveLauncher(request, request.menus ? &runtime : nullptr, unpatched))
         return false;
     pump_();
     report_.Succeeded();
@@ -98,20 +98,20 @@ bool InstallSequence::Sequence(const InstallRequest& request) {
 
 // RPG.res gets the new menu bytes while the Launcher still stands, then takes RPG_RT.exe's
 // place: the folder ends as a project as it ships, with those bytes.
-bool InstallSequence::TakeOut(const InstallRequest& request, const Bytes* patchedRuntime,
+bool InstallSequence::RemoveLauncher(const InstallRequest& request, const Bytes* patchedRuntime,
                               const Bytes& unpatched) {
     UndoJournal journal;
     FileStepFailure failed;
     const std::string runtime = ProjectFile(request.projectFolder, kMovedRuntimeName);
     if (patchedRuntime) {
-        if (!ReplaceKeepingMark(files_, runtime, *patchedRuntime, &failed.error)) {
+        if (!ReplaceKeepingReadOnly(files_, runtime, *patchedRuntime, &failed.error)) {
             failed.file = ShownName(kMovedRuntimeName);
             failed.action = "geschrieben";
             ReportFileStepFailure(failed);
             return false;
         }
         journal.Add(ShownName(kMovedRuntimeName), [this, runtime, &unpatched] {
-            return ReplaceKeepingMark(files_, runtime, unpatched, nullptr);
+            return ReplaceKeepingReadOnly(files_, runtime, unpatched, nullptr);
         });
     }
     if (!TakeLauncherOut(files_, request.projectFolder, journal, failed)) {
@@ -124,14 +124,14 @@ bool InstallSequence::TakeOut(const InstallRequest& request, const Bytes* patche
 
 // The Launcher is built whole, block included, under a name of its own first; only then
 // does it take the runtime's place, so the real runtime never receives a block.
-bool InstallSequence::rename(const InstallRequest& request, const LauncherSettings& launcher,
+bool InstallSequence::DeployLauncher(const InstallRequest& request, const LauncherSettings& launcher,
                              const Bytes* patchedRuntime) {
     const std::string& folder = request.projectFolder;
     const std::string ready = ProjectFile(folder, kReadyLauncherName);
     if (launcher.mouse) report_.Status("Mauseinträge werden geschrieben");
     if (launcher.logo) report_.Status("Bildeinträge werden geschrieben");
     FileError failure;
-    if (!Aus_Resource_Speichern(files_, resources_, kLauncherResourceId,
+    if (!WriteLauncherFile(files_, resources_, kLauncherResourceId,
                                 BuildSettingsBag(launcher), ready, &failure)) {
         ReportCompilationError(failure);
         return false;

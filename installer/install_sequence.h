@@ -27,8 +27,8 @@ using ResourceReader = std::function<bool(int resourceId, Bytes& content)>;
 
 // Writes the resource's bytes, with the settings block `bag` added, to a new file; an
 // existing file is left as it is.
-bool Aus_Resource_Speichern(FileLayer& files, const ResourceReader& resources, int Res_ID,
-                            const PropertyBag& bag, const std::string& Save_File,
+bool WriteLauncherFile(FileLayer& files, const ResourceReader& resources, int resourceId,
+                            const PropertyBag& bag, const std::string& path,
                             FileError* error = nullptr);
 
 // One install, as the user asked for it at the click.
@@ -65,9 +65,9 @@ public:
 
 private:
     bool Sequence(const InstallRequest& request);
-    bool rename(const InstallRequest& request, const LauncherSettings& launcher,
+    bool DeployLauncher(const InstallRequest& request, const LauncherSettings& launcher,
                 const Bytes* patchedRuntime);
-    bool TakeOut(const InstallRequest& request, const Bytes* patchedRuntime,
+    bool RemoveLauncher(const InstallRequest& request, const Bytes* patchedRuntime,
                  const Bytes& unpatched);
     void ReportRuntimeError(const FileError& failure);
     void ReportFileStepFailure(const FileStepFailure& failed);

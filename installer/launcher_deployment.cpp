@@ -36,10 +36,10 @@ bool GiveSecondNames(FileLayer& files, const ProjectNames& names, const Bytes* p
     journal.Add(ShownName(kMovedRuntimeName), [&files, names] {
         return RemoveName(files, names.movedRuntime, names.runtime, nullptr);
     });
-    // The runtime with its new bytes is still the user's file: a removal gives it back
-    // with the mark it had.
+    // The runtime with its new bytes is still the maker's file: a removal gives it back
+    // with the read-only attribute it had.
     if (patchedRuntime && files.IsReadOnly(names.runtime))
-        files.Mark(names.movedRuntime, true, nullptr);
+        files.SetReadOnly(names.movedRuntime, true, nullptr);
     if (!files.IsFile(names.ini)) return true;  // a missing ini only skips its own step
     const bool iniNameTaken = files.IsFile(names.movedIni);
     if (!AddName(files, names.ini, names.movedIni, &failure.error))
@@ -66,7 +66,7 @@ bool ReplaceLauncher(FileLayer& files, const ProjectNames& names, const Bytes* p
                     return ReplaceStaged(files, path, old, nullptr);
                 });
     if (patchedRuntime &&
-        !ReplaceKeepingMark(files, names.movedRuntime, *patchedRuntime, &failure.error))
+        !ReplaceKeepingReadOnly(files, names.movedRuntime, *patchedRuntime, &failure.error))
         return Fail(failure, kMovedRuntimeName, "geschrieben", journal);
     return true;
 }
@@ -87,8 +87,8 @@ bool PutLauncherInPlace(FileLayer& files, const std::string& folder, bool overLa
     }
     if (overLauncher) return ReplaceLauncher(files, names, patchedRuntime, journal, failure);
     if (!GiveSecondNames(files, names, patchedRuntime, journal, failure)) return false;
-    // RPG_RT.exe now holds a runtime that RPG.res holds too: a name of ours, whatever its
-    // mark, which RPG.res keeps.
+    // RPG_RT.exe is now a second name of RPG.res: its read-only attribute may go for the
+    // step, and RPG.res gets it back.
     if (!MoveOverName(files, names.readyLauncher, names.runtime, names.movedRuntime,
                       &failure.error))
         return Fail(failure, MovedFrom(files, names.readyLauncher), "verschoben", journal);

@@ -6,8 +6,8 @@
 namespace qm {
 
 // The ini gets its former name beside the other one before the runtime's step and loses
-// the other after it, so RPG_RT.exe always finds the ini it needs. Hidden or system marks
-// change nothing; a read-only mark comes back with the file.
+// the other after it, so RPG_RT.exe always finds the ini it needs. Hidden or system attributes
+// change nothing; a read-only attribute comes back with the file.
 bool TakeLauncherOut(FileLayer& files, const std::string& folder, UndoJournal& journal,
                      FileStepFailure& failure) {
     failure.action = "umbenannt";
@@ -30,7 +30,7 @@ bool TakeLauncherOut(FileLayer& files, const std::string& folder, UndoJournal& j
                 return RemoveName(files, names.ini, names.movedIni, nullptr);
             });
     }
-    // The Launcher is ours: a read-only mark on it does not keep it.
+    // The Launcher is ours: a read-only attribute on it does not keep it.
     if (!MoveOverName(files, names.movedRuntime, names.runtime, "", &failure.error)) {
         failure.file = ShownName(MoveFailedAtSource(files, names.movedRuntime) ? kMovedRuntimeName
                                                                               : kRuntimeName);

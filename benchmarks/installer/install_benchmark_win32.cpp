@@ -92,8 +92,8 @@ public:
     bool Remove(const std::string& path, FileError* error) override {
         return Timed("remove", &FileLayer::Remove, path, error);
     }
-    bool Mark(const std::string& path, bool readOnly, FileError* error) override {
-        return Timed("mark", &FileLayer::Mark, path, readOnly, error);
+    bool SetReadOnly(const std::string& path, bool readOnly, FileError* error) override {
+        return Timed("read-only attribute", &FileLayer::SetReadOnly, path, readOnly, error);
     }
 
     // Seconds and calls by kind of step.

@@ -26,8 +26,8 @@ public:
     bool Remove(const std::string& path, FileError* error) override {
         return RemoveFile(path, error);
     }
-    bool Mark(const std::string& path, bool readOnly, FileError* error) override {
-        return SetReadOnly(path, readOnly, error);
+    bool SetReadOnly(const std::string& path, bool readOnly, FileError* error) override {
+        return qm::SetReadOnly(path, readOnly, error);
     }
 };
 

@@ -27,8 +27,8 @@ public:
     virtual bool MoveOver(const std::string& from, const std::string& to, FileError* error) = 0;
     virtual bool Link(const std::string& from, const std::string& to, FileError* error) = 0;
     virtual bool Remove(const std::string& path, FileError* error) = 0;
-    // Sets or clears the read-only mark of the file, and so of all its names.
-    virtual bool Mark(const std::string& path, bool readOnly, FileError* error) = 0;
+    // Sets or clears the read-only attribute of the file, and so of all its names.
+    virtual bool SetReadOnly(const std::string& path, bool readOnly, FileError* error) = 0;
 };
 
 FileLayer& RealFiles();

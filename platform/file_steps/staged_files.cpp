@@ -7,19 +7,19 @@ namespace {
 
 using Place = bool (FileLayer::*)(const std::string&, const std::string&, FileError*);
 
-// Runs `step` with the read-only mark of `marked` taken off; a failed step gets the mark
-// back, a done one puts it back on `keeper`, which a second name shares. A mark that will
+// Runs `step` with the read-only attribute of `path` lifted; a failed step gets it back, a
+// done one puts it back on `otherName`, a second name of the file. An attribute that will
 // not come back is no reason to call a done step failed: the bytes are what counts.
-bool Unmarked(FileLayer& files, const std::string& marked, const std::string& keeper,
-              const std::function<bool()>& step, FileError* error) {
-    const bool readOnly = files.IsReadOnly(marked);
-    const bool keeperReadOnly = !keeper.empty() && files.IsReadOnly(keeper);
-    if (readOnly && !files.Mark(marked, false, error)) return false;
+bool WithoutReadOnly(FileLayer& files, const std::string& path, const std::string& otherName,
+                     const std::function<bool()>& step, FileError* error) {
+    const bool readOnly = files.IsReadOnly(path);
+    const bool otherReadOnly = !otherName.empty() && files.IsReadOnly(otherName);
+    if (readOnly && !files.SetReadOnly(path, false, error)) return false;
     if (!step()) {
-        if (readOnly) files.Mark(marked, true, nullptr);
+        if (readOnly) files.SetReadOnly(path, true, nullptr);
         return false;
     }
-    if (keeperReadOnly) files.Mark(keeper, true, nullptr);
+    if (otherReadOnly) files.SetReadOnly(otherName, true, nullptr);
     return true;
 }
 
@@ -65,21 +65,21 @@ bool ReplaceStaged(FileLayer& files, const std::string& target, const Bytes& con
     return StageAndPlace(files, target, content, &FileLayer::MoveOver, error);
 }
 
-bool ReplaceKeepingMark(FileLayer& files, const std::string& target, const Bytes& content,
+bool ReplaceKeepingReadOnly(FileLayer& files, const std::string& target, const Bytes& content,
                         FileError* error) {
     return Stage(files, target, content,
                  [&](const std::string& part) { return MoveOverName(files, part, target, target, error); },
                  error);
 }
 
-bool RemoveName(FileLayer& files, const std::string& path, const std::string& keeper,
+bool RemoveName(FileLayer& files, const std::string& path, const std::string& otherName,
                 FileError* error) {
-    return Unmarked(files, path, keeper, [&] { return files.Remove(path, error); }, error);
+    return WithoutReadOnly(files, path, otherName, [&] { return files.Remove(path, error); }, error);
 }
 
 bool MoveOverName(FileLayer& files, const std::string& from, const std::string& to,
-                  const std::string& keeper, FileError* error) {
-    return Unmarked(files, to, keeper, [&] { return files.MoveOver(from, to, error); }, error);
+                  const std::string& otherName, FileError* error) {
+    return WithoutReadOnly(files, to, otherName, [&] { return files.MoveOver(from, to, error); }, error);
 }
 
 bool AddName(FileLayer& files, const std::string& from, const std::string& to,
@@ -98,9 +98,9 @@ bool AddName(FileLayer& files, const std::string& from, const std::string& to,
     Bytes content;
     if (!files.Read(from, content, error) || !WriteStaged(files, to, content, error))
         return false;
-    // A second name shares the file's mark; a copy must carry it itself (as above, a mark
-    // that fails leaves the step done).
-    if (files.IsReadOnly(from)) files.Mark(to, true, nullptr);
+    // A second name shares the file's attributes; a copy must carry the read-only one
+    // itself (as above, an attribute that fails leaves the step done).
+    if (files.IsReadOnly(from)) files.SetReadOnly(to, true, nullptr);
     return true;
 }
 

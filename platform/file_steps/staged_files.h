@@ -20,21 +20,21 @@ bool WriteStaged(FileLayer& files, const std::string& target, const Bytes& conte
 // `target` gets the new content in one step. A read-only target refuses it.
 bool ReplaceStaged(FileLayer& files, const std::string& target, const Bytes& content,
                    FileError* error);
-// As ReplaceStaged, for a name of ours (RPG.res): a read-only mark goes for the step and
+// As ReplaceStaged, for a file whose read-only attribute the step may lift (RPG.res): it
 // comes back on the new content.
-bool ReplaceKeepingMark(FileLayer& files, const std::string& target, const Bytes& content,
+bool ReplaceKeepingReadOnly(FileLayer& files, const std::string& target, const Bytes& content,
                         FileError* error);
 
-// Steps on a name of ours that may be read-only, being a second name of a read-only file
-// of the user's: the mark goes for the step only. `keeper` is the name that stays (the
-// file's other name), which gets its mark back; empty when there is none.
-bool RemoveName(FileLayer& files, const std::string& path, const std::string& keeper,
+// Steps on a name that may be read-only, being a second name of a read-only file of the
+// maker's: the attribute goes for the step only. `otherName` is the name that stays,
+// which gets the attribute back; empty when there is none.
+bool RemoveName(FileLayer& files, const std::string& path, const std::string& otherName,
                 FileError* error);
 bool MoveOverName(FileLayer& files, const std::string& from, const std::string& to,
-                  const std::string& keeper, FileError* error);
+                  const std::string& otherName, FileError* error);
 
 // Gives the file `from` the second name `to`: a hard link, or a staged copy with the same
-// read-only mark where the file system has no links. A `to` that already holds the same
+// read-only attribute where the file system has no links. A `to` that already holds the same
 // bytes counts as done.
 bool AddName(FileLayer& files, const std::string& from, const std::string& to,
              FileError* error);

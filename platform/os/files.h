@@ -16,17 +16,17 @@ struct FileError {
     std::string description;
 };
 
-// True for an existing folder or ordinary file; entries marked hidden or system count
-// as absent (the marks exist on Windows only).
+// True for an existing folder or ordinary file; entries with the hidden or system
+// attribute count as absent (the attributes exist on Windows only).
 bool PathExist(const std::string& path);
 
 // True for an existing ordinary file that is neither hidden nor system.
 bool FileExists(const std::string& path);
 
-// True for an existing ordinary file, whatever its marks: the files that file steps move.
+// True for an existing ordinary file, whatever its attributes: the files that file steps move.
 bool IsFile(const std::string& path);
 
-// True for an existing folder, whatever its marks.
+// True for an existing folder, whatever its attributes.
 bool IsFolder(const std::string& path);
 
 // True when another program holds the file open so that it can be neither moved nor
@@ -56,7 +56,7 @@ bool LinksUnsupported(const FileError& error);
 
 bool RemoveFile(const std::string& path, FileError* error = nullptr);
 
-// The read-only mark, which Windows keeps per file (all its names alike) and which keeps
+// The read-only attribute, which Windows keeps per file (all its names alike) and which keeps
 // the file from being deleted or replaced. POSIX keeps it as the missing write permission.
 bool IsReadOnly(const std::string& path);
 bool SetReadOnly(const std::string& path, bool readOnly, FileError* error = nullptr);

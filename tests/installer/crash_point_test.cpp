@@ -86,7 +86,7 @@ bool UsersFile(const std::string& name, const std::string& content) {
 }
 
 struct Project {
-    // `readOnly`: the game's files keep the read-only marks of a copy from a CD.
+    // `readOnly`: the game's files keep the read-only attribute of a copy from a CD.
     explicit Project(const Snapshot& files, bool readOnly = false) {
         for (const auto& [name, content] : files) {
             folder.Write(name, content);
@@ -95,7 +95,7 @@ struct Project {
             }
         }
     }
-    // Which of the user's files have lost their mark.
+    // Which of the maker's files have lost their read-only attribute.
     std::vector<std::string> Unmarked() const {
         std::vector<std::string> unmarked;
         for (const auto& [name, content] : Files())
@@ -244,7 +244,7 @@ TEST_P(CrashPointTest, EveryCutLeavesAStartableGameThatTheRecoveryMakesWhole) {
     const Snapshot after = whole->Files();
     ASSERT_GT(total, 0u);
     ASSERT_NE(after, sequence().before);
-    // Uncut, every file of the user's keeps its mark, whatever name it ends under.
+    // Uncut, every file of the maker's keeps its read-only attribute, whatever name it ends under.
     if (readOnly()) {
         EXPECT_EQ(whole->Unmarked(), std::vector<std::string>{}) << Describe(after);
     }

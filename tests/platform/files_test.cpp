@@ -88,7 +88,7 @@ TEST(FilesTest, ALinkIsASecondNameOfTheSameFile) {
 }
 
 #ifdef _WIN32
-// File steps move files whatever their marks, while the chooser's tests look past them.
+// File steps move files whatever their attributes, while the chooser's tests look past them.
 TEST(FilesTest, IsFileSeesHiddenAndSystemFilesButNoFolders) {
     TempFolder folder;
     folder.Write("RPG.ini", "x");

@@ -54,8 +54,8 @@ struct LinkCase {
 
 class SecondNameTest : public ::testing::TestWithParam<LinkCase> {};
 
-// Whether linked or copied, the second name carries the file's read-only mark, and taking
-// it away again leaves the first name with its mark.
+// Whether linked or copied, the second name carries the file's read-only attribute, and
+// taking it away again leaves the first name with it.
 TEST_P(SecondNameTest, CarriesTheMarkAndGoesWithoutTakingItFromTheFirst) {
     TempFolder folder;
     folder.Write("RPG_RT.ini", "ini");
@@ -78,13 +78,13 @@ INSTANTIATE_TEST_SUITE_P(FileSystems, SecondNameTest,
                                            LinkCase{"without_links", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(StagedFilesTest, AReadOnlyNameOfOursIsReplacedAndKeepsItsMark) {
+TEST(StagedFilesTest, AReadOnlyRuntimeIsReplacedAndKeepsItsAttribute) {
     TempFolder folder;
     folder.Write("RPG.res", "old runtime");
     ASSERT_TRUE(SetReadOnly(folder.File("RPG.res"), true));
     EXPECT_FALSE(ReplaceStaged(RealFiles(), folder.File("RPG.res"), B("new"), nullptr));
     FileError error;
-    ASSERT_TRUE(ReplaceKeepingMark(RealFiles(), folder.File("RPG.res"), B("new runtime"), &error))
+    ASSERT_TRUE(ReplaceKeepingReadOnly(RealFiles(), folder.File("RPG.res"), B("new runtime"), &error))
         << error.description;
     EXPECT_EQ(folder.Read("RPG.res"), "new runtime");
     EXPECT_TRUE(IsReadOnly(folder.File("RPG.res")));

@@ -18,7 +18,7 @@ struct CrashPlan {
     bool tornWrite = false;  // the cut-off step, when it writes a file, writes half of it
     bool links = true;
     // Steps that fail wherever they come, by kind ("Create", "Move", "MoveOver", "Link",
-    // "Remove", "Mark") and the name they make or take away.
+    // "Remove", "SetReadOnly") and the name they make or take away.
     std::function<bool(std::string_view step, const std::string& path)> refuse;
 };
 
@@ -58,8 +58,8 @@ public:
     bool Remove(const std::string& path, FileError* error) override {
         return Step("Remove", path, [&] { return disk_.Remove(path, error); }, error);
     }
-    bool Mark(const std::string& path, bool readOnly, FileError* error) override {
-        return Step("Mark", path, [&] { return disk_.Mark(path, readOnly, error); }, error);
+    bool SetReadOnly(const std::string& path, bool readOnly, FileError* error) override {
+        return Step("SetReadOnly", path, [&] { return disk_.SetReadOnly(path, readOnly, error); }, error);
     }
 
 private:

@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 #ifdef _WIN32
-// Marks that hide a file from the chooser do not hide it from the recovery.
+// Attributes that hide a file from the chooser do not hide it from the recovery.
 TEST(RecoveryTest, HiddenAndSystemFilesAreTheFilesTheyAre) {
     TempFolder folder;
     folder.Write("RPG.res", R);

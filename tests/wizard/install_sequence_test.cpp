@@ -394,7 +394,7 @@ struct RollBackCase {
     std::vector<std::pair<std::string, std::string>> refused;  // step kind, file made or taken
     std::string text;  // how the box begins
     Names files;       // what the folder holds afterwards
-    bool readOnly = false;  // the game's files are marked read-only
+    bool readOnly = false;  // the game's files are read-only
 };
 
 class RollBackTest : public ::testing::TestWithParam<RollBackCase> {};
@@ -459,7 +459,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "Die Datei RPG.res konnte nicht geschrieben werden. Das Projekt bleibt "
                      "unverändert.\r\n",
                      kFreshDeployed},
-        // Read-only files: the rollback takes the names of ours away all the same.
+        // Read-only files: the rollback takes the second names away all the same.
         RollBackCase{"fresh_read_only_launcher_will_not_go_in", wizard::kFreshProject,
                      {{"MoveOver", "RPG_RT.exe"}},
                      "Die Datei RPG_RT.exe konnte nicht verschoben werden. Das Projekt bleibt "

@@ -1,4 +1,4 @@
-// The runtime as Windows may hold it: marked read-only, or open in another program.
+// The runtime as Windows may hold it: read-only, or open in another program.
 #include "installer/install_sequence.h"
 
 #include <gtest/gtest.h>
