@@ -6,14 +6,6 @@
 #include "platform/file_steps/undo_journal.h"
 
 namespace qm {
-namespace {
-
-constexpr const char* kNoTitleMessage =
-    "Der Spieltitel konnte nicht gelesen werden. Bitte RPG_RT.ini prüfen und den "
-    "Projektordner erneut wählen.";
-
-}  // namespace
-
 bool WriteLauncherFile(FileLayer& files, const ResourceReader& resources, int resourceId,
                             const PropertyBag& bag, const std::string& path,
                             FileError* error) {
@@ -41,12 +33,6 @@ bool InstallSequence::Sequence(const InstallRequest& request) {
                         " ist nicht mehr da. Bitte zu Schritt 1 zurückgehen und den "
                         "Projektordner erneut wählen.",
                     " Fehler", MessageIcon::Critical, MessageButtons::Ok);
-        return false;
-    }
-    // The Launcher finds the game's window by its title, and without one it starts no
-    // game at all: nothing is changed until the folder gives a title.
-    if (request.launcher && (!request.gameTitle || request.gameTitle->empty())) {
-        boxes_.Show(kNoTitleMessage, " Fehler", MessageIcon::Critical, MessageButtons::Ok);
         return false;
     }
     report_.Started();

@@ -35,7 +35,6 @@ bool WriteLauncherFile(FileLayer& files, const ResourceReader& resources, int re
 struct InstallRequest {
     std::string projectFolder;
     InstallMode mode = kNoFolder;
-    std::optional<std::string> gameTitle;  // none: the folder's ini gave no title
     std::string runtimePath;               // the runtime whose menus are patched
     std::optional<MenuFlags> menus;        // none: the menu bytes stay as they are
     std::optional<LauncherSettings> launcher;  // none: no Launcher is deployed

@@ -162,7 +162,6 @@ void Install(FileLayer& files, const std::string& folder, InstallMode mode,
     InstallRequest request{
         .projectFolder = folder,
         .mode = mode,
-        .gameTitle = "Demo",
         .runtimePath = folder + (mode == kFreshProject ? "\\RPG_RT.exe" : "\\RPG.res")};
     if (choice.menuPatch) request.menus = MenuFlags{.centeredMenu = true};
     if (choice.launcher) request.launcher = LauncherSettings{.title = "Demo"};

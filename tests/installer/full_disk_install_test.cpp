@@ -55,7 +55,6 @@ TEST_P(FullDiskInstallTest, ShowsTheErrorAndLeavesTheFolderAsItWas) {
     InstallRequest request{
         .projectFolder = folder.path(),
         .mode = c.mode,
-        .gameTitle = "Demo",
         .runtimePath = ProjectFile(folder.path(), fresh ? kRuntimeName : kMovedRuntimeName),
         .launcher = LauncherSettings{.mouse = translator::MouseSettings{{1, 1, 1, 1, 1, 1}, 6},
                                      .title = "Demo"}};

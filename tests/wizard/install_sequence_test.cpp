@@ -183,15 +183,42 @@ INSTANTIATE_TEST_SUITE_P(
                     kFreshUntouched, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Without the game's title the Launcher would never find the game's window (or, with an
-// empty one, start no game): the install refuses before it changes anything.
-struct NoTitleCase {
+// The install goes on whatever the title read gave, and the block carries that text as
+// its title: the Launcher knows its game by the process it starts.
+struct TitleCase {
     const char* name;
     wizard::InstallMode mode;
     std::optional<std::string> ini;
+    std::string title;
 };
 
-class NoTitleInstallTest : public ::testing::TestWithParam<NoTitleCase> {};
+class TitleInstallTest : public ::testing::TestWithParam<TitleCase> {};
+
+TEST_P(TitleInstallTest, InstallsAndWritesTheTitleAsRead) {
+    Project project(GetParam().mode, GetParam().ini);
+    project.wizard.SelectOption(Control::Option1);
+    project.Install();
+    ASSERT_EQ(project.boxes.shown.size(), 1u) << project.boxes.Texts();
+    EXPECT_EQ(project.boxes.shown[0].text, "Fertig");
+    EXPECT_TRUE(project.folder.Names() == kFreshDeployed ||
+                (!GetParam().ini && project.folder.Names() == Names{"RPG.res", "RPG_RT.exe"}))
+        << ::testing::PrintToString(project.folder.Names());
+    EXPECT_EQ(ParseSettingsBlock(project.Runtime("RPG_RT.exe")).ReadText("Title"),
+              GetParam().title);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inis, TitleInstallTest,
+    ::testing::Values(TitleCase{"fresh_ini_empty", wizard::kFreshProject, "", "Lesefehler"},
+                      TitleCase{"fresh_ini_of_20_characters", wizard::kFreshProject,
+                                std::string(20, 'x'), "Lesefehler"},
+                      TitleCase{"fresh_empty_title", wizard::kFreshProject,
+                                "[RPG_RT]\r\nGameTitle=\r\n", ""},
+                      TitleCase{"fresh_no_title_key", wizard::kFreshProject,
+                                "[RPG_RT]\r\nMapEditMode=2\r\n", "Lesefehler"},
+                      TitleCase{"patched_ini_missing", wizard::kPatchedProject, std::nullopt,
+                                "Lesefehler"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // An install refused before it changed anything: the folder as it was, one " Fehler"
 // box with `text`, no success, and the way back and a second click still open.
@@ -209,31 +236,8 @@ void ExpectRefusedInstall(Project& project, const std::string& text) {
     EXPECT_TRUE(project.wizard[Control::Label23].enabled);
 }
 
-TEST_P(NoTitleInstallTest, ChangesNothingAndAsksForTheFolderAgain) {
-    Project project(GetParam().mode, GetParam().ini);
-    project.wizard.SelectOption(Control::Option1);
-    ExpectRefusedInstall(project,
-                         "Der Spieltitel konnte nicht gelesen werden. Bitte RPG_RT.ini prüfen und "
-                         "den Projektordner erneut wählen.");
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Inis, NoTitleInstallTest,
-    ::testing::Values(NoTitleCase{"fresh_ini_missing", wizard::kFreshProject, std::nullopt},
-                      NoTitleCase{"fresh_ini_empty", wizard::kFreshProject, ""},
-                      NoTitleCase{"fresh_ini_of_20_characters", wizard::kFreshProject,
-                                  std::string(20, 'x')},
-                      NoTitleCase{"fresh_empty_title", wizard::kFreshProject,
-                                  "[RPG_RT]\r\nGameTitle=\r\n"},
-                      NoTitleCase{"fresh_no_title_key", wizard::kFreshProject,
-                                  "[RPG_RT]\r\nMapEditMode=2\r\n"},
-                      NoTitleCase{"fresh_title_only_in_another_section", wizard::kFreshProject,
-                                  "[Editor]\r\nGameTitle=Bombe\r\n"},
-                      NoTitleCase{"patched_ini_missing", wizard::kPatchedProject, std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-// Without a Launcher no title is needed: the menu bytes go in all the same.
-TEST(InstallSequenceTest, AMenuOnlyInstallNeedsNoTitle) {
+// Without a Launcher only the menu bytes change, whatever the title read gave.
+TEST(InstallSequenceTest, AMenuOnlyInstallWithoutATitleKeepsTheNames) {
     Project project(wizard::kFreshProject, "[RPG_RT]\r\nMapEditMode=2\r\n");
     ASSERT_FALSE(project.wizard.GameTitleRead());
     project.wizard.SetCheck(Control::Check8, 1);
@@ -260,23 +264,6 @@ TEST(InstallSequenceTest, AFolderThatWentAwayIsNamedAndTheWayBackStaysOpen) {
     EXPECT_TRUE(project.wizard[Control::back].enabled);
     EXPECT_TRUE(project.wizard[Control::Label23].enabled);
     EXPECT_EQ(project.wizard[Control::Status].text, "");
-}
-
-TEST(InstallSequenceTest, AfterTheIniIsMendedAndReadAgainTheInstallGoesThrough) {
-    Project project(wizard::kFreshProject, "");
-    project.Install();
-    ASSERT_EQ(project.boxes.shown.size(), 1u);
-    EXPECT_EQ(project.folder.Names(), kFreshUntouched);
-    project.folder.Write("RPG_RT.ini", "[RPG_RT]\nGameTitle=Demo\n");
-    for (int step = 6; step > 1; --step) project.wizard.Back();
-    ASSERT_EQ(project.wizard.step(), 1);
-    project.wizard.Forward();
-    EXPECT_EQ(project.wizard.GameTitle(), "Demo");
-    for (int step = 2; step < 6; ++step) project.wizard.Forward();
-    project.Install();
-    EXPECT_EQ(project.boxes.shown.back().text, "Fertig");
-    EXPECT_EQ(project.folder.Names(), kFreshDeployed);
-    EXPECT_EQ(ParseSettingsBlock(project.Runtime("RPG_RT.exe")).ReadText("Title"), "Demo");
 }
 
 // Another version of the runtime: the centred-menu row finds neither of its patterns.

@@ -56,7 +56,6 @@ TEST_P(HeldRuntimeTest, ThePatchFailsWithTheErrorAndLeavesTheRuntimeWhole) {
     HeldRuntime runtime(GetParam());
     const InstallRequest request{.projectFolder = runtime.project.path(),
                                  .mode = kFreshProject,
-                                 .gameTitle = "Demo",
                                  .runtimePath = runtime.project.File("RPG_RT.exe"),
                                  .menus = MenuFlags{.centeredMenu = true}};
     testing::SilentInstallReport report;

@@ -645,35 +645,6 @@ INSTANTIATE_TEST_SUITE_P(
         IniLayout{"utf8_byte_order_mark", "\xEF\xBB\xBF[RPG_RT]\r\nGameTitle=Testspiel\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(WizardWindowTest, AFailedTitleReadLetsStepTwoOpenButRefusesTheInstall) {
-    DefaultProject project({"RPG_RT.exe"});
-    CreateNewFile(std::string(kDefaultProjectFolder) + "\\RPG_RT.ini", Bytes(20, 'x'));
-    StartWizard();
-    AcceptTheDefaultProject();
-    Click(Control::forw);
-    ASSERT_TRUE(ShowsPage(Control::Frame2));
-    EXPECT_TRUE(WaitUntil([&] { return TextOf(Control(Control::maintitel)) == L"Lesefehler"; }));
-    for (wizard::Control page : {Control::Frame3, Control::Frame4, Control::Frame9, Control::Frame10}) {
-        Click(Control::forw);
-        ASSERT_TRUE(ShowsPage(page)) << NameOf(page);
-    }
-    Click(Control::Label23);
-    HWND box = testing::WaitForMessageBox(L" Fehler");
-    ASSERT_TRUE(box) << "no error box; windows: " << VisibleWindows();
-    EXPECT_EQ(testing::MessageBoxText(box),
-              L"Der Spieltitel konnte nicht gelesen werden. Bitte RPG_RT.ini prüfen und den "
-              L"Projektordner erneut wählen.");
-    EXPECT_TRUE(GetDlgItem(box, IDOK));
-    EXPECT_FALSE(GetDlgItem(box, IDCANCEL));
-    EXPECT_TRUE(testing::Answer(box, IDOK));
-    EXPECT_TRUE(Enabled(Control::back));
-    EXPECT_EQ(TextOf(Control(Control::Status)), L"");
-    EXPECT_TRUE(std::filesystem::exists(project.fs() / "RPG_RT.ini"));
-    EXPECT_FALSE(std::filesystem::exists(project.fs() / "RPG.res"));
-    EXPECT_EQ(std::filesystem::file_size(project.fs() / "RPG_RT.exe"), 7u) << "the runtime stays";
-    CloseWizard();
-}
-
 // The project folder goes (a drive taken out) while the wizard stands on step 6: the box
 // names it, and the way back to step 1 leads to choosing it again.
 TEST_F(WizardWindowTest, AFolderThatWentAwayIsNamedAndCanBeChosenAgain) {
