@@ -48,7 +48,6 @@ struct Project {
 InstallRequest Request(const Project& project, bool menuPatch) {
     InstallRequest request{.projectFolder = project.folder.path(),
                            .mode = kFreshProject,
-                           .gameTitle = "Benchmark",
                            .runtimePath = ProjectFile(project.folder.path(), kRuntimeName)};
     if (menuPatch) request.menus = MenuFlags{.centeredMenu = true};
     request.launcher = LauncherSettings{.mouse = translator::MouseSettings{{1, 1, 1, 1, 1, 1}, 6},
