@@ -1,5 +1,6 @@
 #include "installer/install_sequence.h"
 
+#include "installer/file_step_message.h"
 #include "installer/launcher_deployment.h"
 #include "installer/launcher_removal.h"
 #include "platform/file_steps/staged_files.h"
@@ -44,7 +45,7 @@ bool InstallSequence::Sequence(const InstallRequest& request) {
     if (request.menus) {
         FileError failure;
         if (!files_.Read(request.runtimePath, runtime, &failure)) {
-            ReportRuntimeError(failure);
+            ReportRuntimeError(request.runtimePath, "gelesen", failure);
             return false;
         }
         if (takeLauncherOut) unpatched = runtime;
@@ -60,8 +61,8 @@ bool InstallSequence::Sequence(const InstallRequest& request) {
         // With a Launcher to come or to go the new bytes go to RPG.res as part of its
         // steps; otherwise the runtime gets them where it stands.
         if (!request.launcher && !takeLauncherOut &&
-            !ReplaceStaged(files_, request.runtimePath, runtime, &failure)) {
-            ReportRuntimeError(failure);
+            !ReplaceKeepingReadOnly(files_, request.runtimePath, runtime, &failure)) {
+            ReportRuntimeError(request.runtimePath, "geschrieben", failure);
             return false;
         }
     }
@@ -119,7 +120,7 @@ bool InstallSequence::DeployLauncher(const InstallRequest& request, const Launch
     FileError failure;
     if (!WriteLauncherFile(files_, resources_, kLauncherResourceId,
                                 BuildSettingsBag(launcher), ready, &failure)) {
-        ReportCompilationError(failure);
+        ReportFileStepFailure({ShownName(kReadyLauncherName), "geschrieben", failure, {}});
         return false;
     }
     // Taken back last: while RPG.res stands, the ready Launcher tells the recovery to finish
@@ -137,19 +138,13 @@ bool InstallSequence::DeployLauncher(const InstallRequest& request, const Launch
 }
 
 void InstallSequence::ReportFileStepFailure(const FileStepFailure& failed) {
-    boxes_.Show("Die Datei " + failed.file + " konnte nicht " + failed.action + " werden. " +
-                    RollBackNote(failed.notPutBack) + "\r\n" + failed.error.description,
-                " Fehler", MessageIcon::Critical, MessageButtons::Ok);
+    boxes_.Show(FileStepMessage(failed), " Fehler", MessageIcon::Critical, MessageButtons::Ok);
 }
 
-void InstallSequence::ReportRuntimeError(const FileError& failure) {
-    boxes_.Show("Fehler: " + std::to_string(failure.code) + "\r\n" + failure.description,
-                " Fehler", MessageIcon::Critical, MessageButtons::Ok);
-}
-
-void InstallSequence::ReportCompilationError(const FileError& failure) {
-    boxes_.Show("There was an error during compilation\r\n\r\n" + failure.description, "Error",
-                MessageIcon::Critical, MessageButtons::Ok);
+void InstallSequence::ReportRuntimeError(const std::string& runtimePath, const char* action,
+                                         const FileError& failure) {
+    ReportFileStepFailure({runtimePath.substr(runtimePath.find_last_of("\\/") + 1), action,
+                           failure, {}});
 }
 
 }  // namespace qm

@@ -68,9 +68,9 @@ private:
                 const Bytes* patchedRuntime);
     bool RemoveLauncher(const InstallRequest& request, const Bytes* patchedRuntime,
                  const Bytes& unpatched);
-    void ReportRuntimeError(const FileError& failure);
+    void ReportRuntimeError(const std::string& runtimePath, const char* action,
+                            const FileError& failure);
     void ReportFileStepFailure(const FileStepFailure& failed);
-    void ReportCompilationError(const FileError& failure);
 
     InstallReport& report_;
     MessageBoxes& boxes_;

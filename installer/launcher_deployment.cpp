@@ -1,5 +1,6 @@
 #include "installer/launcher_deployment.h"
 
+#include "installer/file_step_message.h"
 #include "installer/project_files.h"
 #include "platform/file_steps/staged_files.h"
 
@@ -14,6 +15,13 @@ bool Fail(FileStepFailure& failure, const char* name, const char* action,
     return false;
 }
 
+bool FailRename(FileStepFailure& failure, const char* from, const char* to,
+                UndoJournal& journal) {
+    NameFailedRename(failure, from, to, "verschoben");
+    failure.notPutBack = journal.RollBack();
+    return false;
+}
+
 // The ready Launcher would not take RPG_RT.exe's place: which of the two was at fault.
 const char* MovedFrom(FileLayer& files, const std::string& readyLauncher) {
     return MoveFailedAtSource(files, readyLauncher) ? kReadyLauncherName : kRuntimeName;
@@ -24,15 +32,15 @@ const char* MovedFrom(FileLayer& files, const std::string& readyLauncher) {
 bool GiveSecondNames(FileLayer& files, const ProjectNames& names, const Bytes* patchedRuntime,
                      UndoJournal& journal, FileStepFailure& failure) {
     if (files.IsFile(names.movedRuntime)) {
-        failure.error = {0, "Eine andere Datei trägt den Namen RPG.res schon."};
-        return Fail(failure, kRuntimeName, "verschoben", journal);
+        failure.error = {0, "", FileCause::kNameTaken};
+        return FailRename(failure, kRuntimeName, kMovedRuntimeName, journal);
     }
     const bool placed =
         patchedRuntime ? WriteStaged(files, names.movedRuntime, *patchedRuntime, &failure.error)
                        : AddName(files, names.runtime, names.movedRuntime, &failure.error);
     if (!placed)
         return patchedRuntime ? Fail(failure, kMovedRuntimeName, "geschrieben", journal)
-                              : Fail(failure, kRuntimeName, "verschoben", journal);
+                              : FailRename(failure, kRuntimeName, kMovedRuntimeName, journal);
     journal.Add(ShownName(kMovedRuntimeName), [&files, names] {
         return RemoveName(files, names.movedRuntime, names.runtime, nullptr);
     });
@@ -43,7 +51,7 @@ bool GiveSecondNames(FileLayer& files, const ProjectNames& names, const Bytes* p
     if (!files.IsFile(names.ini)) return true;  // a missing ini only skips its own step
     const bool iniNameTaken = files.IsFile(names.movedIni);
     if (!AddName(files, names.ini, names.movedIni, &failure.error))
-        return Fail(failure, kGameIniName, "verschoben", journal);
+        return FailRename(failure, kGameIniName, kMovedIniName, journal);
     if (!iniNameTaken)
         journal.Add(ShownName(kMovedIniName), [&files, names] {
             return RemoveName(files, names.movedIni, names.ini, nullptr);

@@ -1,5 +1,6 @@
 #include "installer/launcher_removal.h"
 
+#include "installer/file_step_message.h"
 #include "installer/project_files.h"
 #include "platform/file_steps/staged_files.h"
 
@@ -21,7 +22,7 @@ bool TakeLauncherOut(FileLayer& files, const std::string& folder, UndoJournal& j
     if (hasIni) {
         const bool iniNameTaken = files.IsFile(names.ini);
         if (!AddName(files, names.movedIni, names.ini, &failure.error)) {
-            failure.file = ShownName(kMovedIniName);
+            NameFailedRename(failure, kMovedIniName, kGameIniName, "umbenannt");
             failure.notPutBack = journal.RollBack();
             return false;
         }

@@ -73,20 +73,11 @@ inline bool NoneHeldOpen(FileLayer& files, const std::string& folder,
         const std::string path = ProjectFile(folder, name);
         if (files.IsFile(path) && files.IsHeldOpen(path)) {
             failure.file = ShownName(name);
-            failure.error = {0, "Ein anderes Programm hält die Datei offen."};
+            failure.error = {0, "", FileCause::kInUse};
             return false;
         }
     }
     return true;
-}
-
-// Ends a failure message: whether the rollback put every file back, and if not, which.
-inline std::string RollBackNote(const std::vector<std::string>& notPutBack) {
-    if (notPutBack.empty()) return "Das Projekt bleibt unverändert.";
-    std::string note = "Nicht zurückgesetzt werden konnten:";
-    for (std::size_t i = 0; i < notPutBack.size(); ++i)
-        note += (i == 0 ? " " : ", ") + notPutBack[i];
-    return note + ".";
 }
 
 // What a chosen folder holds: nothing chosen, a project as it ships, or one with the

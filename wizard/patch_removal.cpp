@@ -1,5 +1,6 @@
 #include "wizard/patch_removal.h"
 
+#include "installer/file_step_message.h"
 #include "installer/launcher_removal.h"
 #include "installer/project_files.h"
 #include "platform/file_steps/undo_journal.h"
@@ -20,9 +21,7 @@ void maus(WizardModel& wizard, MessageBoxes& boxes, FileLayer& files) {
     // The state described the folder as patched; it must be chosen and classified anew.
     wizard.ForgetFolder();
     if (!restored) {
-        boxes.Show("Das Klickwerk konnte nicht entfernt werden: " + failure.file +
-                       " ließ sich nicht umbenennen. " + RollBackNote(failure.notPutBack) +
-                       "\r\n" + failure.error.description,
+        boxes.Show("Das Klickwerk konnte nicht entfernt werden. " + FileStepMessage(failure),
                    " Fehler", MessageIcon::Critical, MessageButtons::Ok);
         return;
     }

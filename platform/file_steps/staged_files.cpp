@@ -86,7 +86,7 @@ bool AddName(FileLayer& files, const std::string& from, const std::string& to,
              FileError* error) {
     if (files.IsFile(to)) {
         if (SameBytes(files, from, to)) return true;
-        if (error) *error = {0, "Eine andere Datei trägt diesen Namen schon."};
+        if (error) *error = {0, "", FileCause::kNameTaken};
         return false;
     }
     FileError linkError;

@@ -10,11 +10,28 @@ namespace qm {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// What went wrong, as the OS reported it: its error number and its own wording.
+// Why a file step failed, in the few kinds a message can name and say what to do about.
+enum class FileCause {
+    kOther,
+    kInUse,           // another program holds the file open (a running game, a second wizard)
+    kAccessDenied,    // read-only, no right to write, or a running program's own file
+    kDiskFull,
+    kNotFound,        // the file or its folder is gone
+    kWriteProtected,  // the medium itself
+    kNameTaken,       // another file already has the name the step would give
+    kLink,            // a symbolic link or another reparse point, which a step never follows
+};
+
+// What went wrong, as the OS reported it: its error number and its own wording (both 0 and
+// empty for a failure that no system call reported), and the kind of cause.
 struct FileError {
     int code = 0;
     std::string description;
+    FileCause cause = FileCause::kOther;
 };
+
+// The kind of cause of an error number of this OS (a Win32 error, an errno).
+FileCause CauseOfSystemError(int code);
 
 // True for an existing folder or ordinary file; entries with the hidden or system
 // attribute count as absent (the attributes exist on Windows only).

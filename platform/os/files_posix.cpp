@@ -21,7 +21,7 @@ std::string Native(const std::string& path) {
 
 bool Fail(FileError* error) {
     const int code = errno;
-    if (error) *error = {code, std::strerror(code)};
+    if (error) *error = {code, std::strerror(code), CauseOfSystemError(code)};
     return false;
 }
 
@@ -89,6 +89,33 @@ bool WriteNewFile(const std::string& nativePath, int flags, mode_t mode, const B
 }
 
 }  // namespace
+
+FileCause CauseOfSystemError(int code) {
+    switch (code) {
+        case EBUSY:
+        case ETXTBSY:
+        case EWOULDBLOCK:
+            return FileCause::kInUse;
+        case EACCES:
+        case EPERM:
+            return FileCause::kAccessDenied;
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:  // the file may grow no further: to the user, as a full disk
+            return FileCause::kDiskFull;
+        case ENOENT:
+        case ENOTDIR:
+            return FileCause::kNotFound;
+        case EROFS:
+            return FileCause::kWriteProtected;
+        case EEXIST:
+            return FileCause::kNameTaken;
+        case ELOOP:
+            return FileCause::kLink;
+        default:
+            return FileCause::kOther;
+    }
+}
 
 bool PathExist(const std::string& path) {
     struct stat info {};

@@ -10,7 +10,8 @@ namespace qm {
 namespace {
 
 bool Fail(FileError* error, DWORD code = GetLastError()) {
-    if (error) *error = {static_cast<int>(code), DescribeError(code)};
+    if (error)
+        *error = {static_cast<int>(code), DescribeError(code), CauseOfSystemError(static_cast<int>(code))};
     return false;
 }
 
@@ -64,6 +65,30 @@ bool WriteNewFile(const std::string& path, DWORD disposition, const Bytes& conte
 }
 
 }  // namespace
+
+FileCause CauseOfSystemError(int code) {
+    switch (static_cast<DWORD>(code)) {
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+        case ERROR_USER_MAPPED_FILE:
+            return FileCause::kInUse;
+        case ERROR_ACCESS_DENIED:
+            return FileCause::kAccessDenied;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return FileCause::kDiskFull;
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+            return FileCause::kNotFound;
+        case ERROR_WRITE_PROTECT:
+            return FileCause::kWriteProtected;
+        case ERROR_FILE_EXISTS:
+        case ERROR_ALREADY_EXISTS:
+            return FileCause::kNameTaken;
+        default:
+            return FileCause::kOther;
+    }
+}
 
 bool PathExist(const std::string& path) {
     const DWORD attributes = AttributesOf(path);

@@ -42,7 +42,7 @@ TEST(StagedFilesTest, ASecondNameHeldByOtherBytesIsRefusedAndBothStay) {
     folder.Write("RPG.ini", "another ini");
     FileError error;
     EXPECT_FALSE(AddName(RealFiles(), folder.File("RPG_RT.ini"), folder.File("RPG.ini"), &error));
-    EXPECT_FALSE(error.description.empty());
+    EXPECT_EQ(error.cause, FileCause::kNameTaken);
     EXPECT_EQ(folder.Read("RPG_RT.ini"), "[RPG_RT]\r\nGameTitle=Demo\r\n");
     EXPECT_EQ(folder.Read("RPG.ini"), "another ini");
 }

@@ -67,7 +67,7 @@ private:
     bool Step(std::string_view kind, const std::string& path,
               const std::function<bool()>& change, FileError* error) {
         if (plan_.refuse && plan_.refuse(kind, path)) {
-            if (error) *error = {5, "refused"};
+            if (error) *error = {5, "refused", FileCause::kAccessDenied};
             return false;
         }
         if (Exhausted()) {

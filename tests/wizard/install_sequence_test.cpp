@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "tests/support/crashing_files.h"
+#include "tests/support/file_step_boxes.h"
 #include "tests/support/scripted_message_boxes.h"
 #include "tests/support/temp_folder.h"
 
@@ -249,6 +250,21 @@ TEST(InstallSequenceTest, AMenuOnlyInstallWithoutATitleKeepsTheNames) {
     EXPECT_EQ(project.folder.Names(), kFreshUntouched);
 }
 
+// A runtime copied from a CD is read-only: the menu bytes go in all the same, and the
+// runtime keeps its attribute.
+TEST(InstallSequenceTest, AMenuOnlyInstallPatchesAReadOnlyRuntimeAndKeepsItsAttribute) {
+    Project project(wizard::kFreshProject);
+    ASSERT_TRUE(SetReadOnly(project.folder.File("RPG_RT.exe"), true));
+    project.wizard.SetCheck(Control::Check8, 1);
+    project.wizard.SelectOption(Control::Option1);
+    project.Install();
+    ASSERT_EQ(project.boxes.shown.size(), 1u) << project.boxes.Texts();
+    EXPECT_EQ(project.boxes.shown[0].text, "Fertig");
+    EXPECT_TRUE(DetectMenuFlags(project.Runtime("RPG_RT.exe")).centeredMenu);
+    EXPECT_TRUE(IsReadOnly(project.folder.File("RPG_RT.exe")));
+    EXPECT_EQ(project.folder.Names(), kFreshUntouched);
+}
+
 // A drive taken out after the folder was chosen: the box names the folder and the way
 // back to step 1 stays open.
 TEST(InstallSequenceTest, AFolderThatWentAwayIsNamedAndTheWayBackStaysOpen) {
@@ -315,8 +331,8 @@ TEST(InstallSequenceTest, AFailedRewriteOfTheRuntimeShowsTheErrorAndAllowsARetry
     const auto before = project.Snapshot();
     project.Install();
     ASSERT_EQ(project.boxes.shown.size(), 1u);
-    EXPECT_EQ(project.boxes.shown[0].text.rfind("Fehler: ", 0), 0u) << project.boxes.shown[0].text;
-    EXPECT_NE(project.boxes.shown[0].text.find("\r\n"), std::string::npos);
+    EXPECT_TRUE(testing::TellsOfFailedStep(project.boxes.shown[0].text, "RPG_RT.exe", "gelesen",
+                                           "Das Projekt bleibt unverändert."));
     EXPECT_EQ(project.boxes.shown[0].title, " Fehler");
     EXPECT_TRUE(project.wizard[Control::Label23].enabled);
     EXPECT_FALSE(project.wizard[Control::back].enabled);
@@ -357,13 +373,13 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, DeploymentFaultTest,
     ::testing::Values(
         FaultCase{"launcher_cannot_be_staged", wizard::kFreshProject,
-                  [](Project& p) { p.folder.MakeFolder("RPG_RT.new"); }, "Error"},
+                  [](Project& p) { p.folder.MakeFolder("RPG_RT.new"); }, " Fehler"},
         FaultCase{"runtime_name_taken_by_a_new_res", wizard::kFreshProject,
                   [](Project& p) { p.folder.MakeFolder("RPG.res"); }, " Fehler"},
         FaultCase{"ini_cannot_move", wizard::kFreshProject,
                   [](Project& p) { p.folder.MakeFolder("RPG.ini"); }, " Fehler"},
         FaultCase{"resource_missing", wizard::kFreshProject, [](Project& p) { p.image.clear(); },
-                  "Error"},
+                  " Fehler"},
         // The new Launcher cannot take the old one's place: the error names RPG_RT.exe.
         FaultCase{"old_launcher_cannot_be_replaced", wizard::kPatchedProject,
                   [](Project& p) {
@@ -379,7 +395,9 @@ struct RollBackCase {
     const char* name;
     wizard::InstallMode mode;
     std::vector<std::pair<std::string, std::string>> refused;  // step kind, file made or taken
-    std::string text;  // how the box begins
+    struct Told {
+        std::string file, action, note;
+    } told;  // what the box says
     Names files;       // what the folder holds afterwards
     bool readOnly = false;  // the game's files are read-only
 };
@@ -404,12 +422,13 @@ TEST_P(RollBackTest, SaysWhatFailedAndWhatCouldNotBePutBack) {
     }});
     project.Install(files);
     ASSERT_EQ(project.boxes.shown.size(), 1u);
-    EXPECT_EQ(project.boxes.shown[0].text.rfind(c.text, 0), 0u) << project.boxes.shown[0].text;
+    EXPECT_TRUE(testing::TellsOfFailedStep(project.boxes.shown[0].text, c.told.file,
+                                           c.told.action, c.told.note));
     EXPECT_EQ(project.boxes.shown[0].title, " Fehler");
     EXPECT_EQ(project.boxes.shown[0].icon, MessageIcon::Critical);
     EXPECT_TRUE(project.wizard[Control::Label23].enabled);
     EXPECT_EQ(project.folder.Names(), c.files);
-    const bool allBack = c.text.find("unverändert") != std::string::npos;
+    const bool allBack = c.told.note == "Das Projekt bleibt unverändert.";
     if (allBack) {
         EXPECT_TRUE(project.Snapshot() == before);
         for (const std::string& name : usersFiles)
@@ -428,39 +447,32 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RollBackCase{"fresh_launcher_will_not_go_in", wizard::kFreshProject,
                      {{"MoveOver", "RPG_RT.exe"}},
-                     "Die Datei RPG_RT.exe konnte nicht verschoben werden. Das Projekt bleibt "
-                     "unverändert.\r\n",
+                     {"RPG_RT.exe", "verschoben", "Das Projekt bleibt unverändert."},
                      kFreshUntouched},
         RollBackCase{"fresh_and_the_ini_keeps_its_second_name", wizard::kFreshProject,
                      {{"MoveOver", "RPG_RT.exe"}, {"Remove", "RPG.ini"}},
-                     "Die Datei RPG_RT.exe konnte nicht verschoben werden. Nicht zurückgesetzt "
-                     "werden konnten: RPG.ini, RPG.res.\r\n",
+                     {"RPG_RT.exe", "verschoben", "Nicht zurückgesetzt werden konnten: RPG.ini, RPG.res."},
                      {"RPG.ini", "RPG.res", "RPG_RT.exe", "RPG_RT.ini", "RPG_RT.new"}},
         RollBackCase{"fresh_runtime_cannot_be_written", wizard::kFreshProject,
                      {{"Move", "RPG.res"}},
-                     "Die Datei RPG.res konnte nicht geschrieben werden. Das Projekt bleibt "
-                     "unverändert.\r\n",
+                     {"RPG.res", "geschrieben", "Das Projekt bleibt unverändert."},
                      kFreshUntouched},
         RollBackCase{"patched_runtime_cannot_be_written", wizard::kPatchedProject,
                      {{"MoveOver", "RPG.res"}},
-                     "Die Datei RPG.res konnte nicht geschrieben werden. Das Projekt bleibt "
-                     "unverändert.\r\n",
+                     {"RPG.res", "geschrieben", "Das Projekt bleibt unverändert."},
                      kFreshDeployed},
         // Read-only files: the rollback takes the second names away all the same.
         RollBackCase{"fresh_read_only_launcher_will_not_go_in", wizard::kFreshProject,
                      {{"MoveOver", "RPG_RT.exe"}},
-                     "Die Datei RPG_RT.exe konnte nicht verschoben werden. Das Projekt bleibt "
-                     "unverändert.\r\n",
+                     {"RPG_RT.exe", "verschoben", "Das Projekt bleibt unverändert."},
                      kFreshUntouched, true},
         RollBackCase{"patched_read_only_runtime_cannot_be_written", wizard::kPatchedProject,
                      {{"MoveOver", "RPG.res"}},
-                     "Die Datei RPG.res konnte nicht geschrieben werden. Das Projekt bleibt "
-                     "unverändert.\r\n",
+                     {"RPG.res", "geschrieben", "Das Projekt bleibt unverändert."},
                      kFreshDeployed, true},
         RollBackCase{"patched_and_the_old_launcher_cannot_return", wizard::kPatchedProject,
                      {{"MoveOver", "RPG.res"}, {"Create", "RPG_RT.qme"}},
-                     "Die Datei RPG.res konnte nicht geschrieben werden. Nicht zurückgesetzt "
-                     "werden konnten: RPG_RT.exe.\r\n",
+                     {"RPG.res", "geschrieben", "Nicht zurückgesetzt werden konnten: RPG_RT.exe."},
                      kFreshDeployed}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -491,12 +503,9 @@ TEST_P(LockedFileInstallTest, LeavesEveryByteAndSaysWhy) {
     // The runtime keeps its bytes too: the new ones were to go to RPG.res.
     EXPECT_TRUE(project.Snapshot() == before);
     ASSERT_EQ(project.boxes.shown.size(), 1u);
-    EXPECT_EQ(project.boxes.shown[0].text.rfind(std::string("Die Datei ") + GetParam().locked +
-                                                    " konnte nicht geändert werden. Das "
-                                                    "Projekt bleibt unverändert.\r\n",
-                                                0),
-              0u)
-        << project.boxes.shown[0].text;
+    EXPECT_TRUE(testing::TellsOfFailedStep(project.boxes.shown[0].text, GetParam().locked,
+                                           "geändert", "Das Projekt bleibt unverändert."));
+    EXPECT_NE(project.boxes.shown[0].text.find("das laufende Spiel"), std::string::npos);
     EXPECT_EQ(project.boxes.shown[0].title, GetParam().title) << project.boxes.shown[0].text;
     EXPECT_TRUE(project.wizard[Control::Label23].enabled);
 }
@@ -517,7 +526,8 @@ TEST(InstallSequenceTest, ALockedRuntimeFailsThePatchAndASecondClickSucceeds) {
         UniqueHandle lock(CreateFileW(Widen(project.folder.File("RPG_RT.exe")).c_str(),
                                       GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
         project.Install();
-        EXPECT_EQ(project.boxes.shown.at(0).text.rfind("Fehler: ", 0), 0u);
+        EXPECT_TRUE(testing::TellsOfFailedStep(project.boxes.shown.at(0).text, "RPG_RT.exe",
+                                               "gelesen", "Das Projekt bleibt unverändert."));
     }
     EXPECT_EQ(project.Snapshot(), before);
     project.Install();

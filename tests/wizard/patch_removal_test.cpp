@@ -8,6 +8,7 @@
 
 #include "tests/support/choosing_wizard.h"
 #include "tests/support/crashing_files.h"
+#include "tests/support/file_step_boxes.h"
 #include "tests/support/scripted_message_boxes.h"
 #include "tests/support/temp_folder.h"
 #include "wizard/chooser.h"
@@ -126,7 +127,8 @@ TEST(PatchRemovalTest, AnIniThatCannotReturnPutsEveryFileBack) {
     EXPECT_EQ(project.folder.Read("RPG.ini"), "ini");
     EXPECT_EQ(project.folder.Names(), (Names{"RPG.ini", "RPG.res", "RPG_RT.exe", "RPG_RT.ini"}));
     ASSERT_EQ(boxes.shown.size(), 2u);
-    EXPECT_NE(boxes.shown[1].text.find("RPG.ini"), std::string::npos);
+    EXPECT_TRUE(testing::TellsOfFailedStep(boxes.shown[1].text, "RPG_RT.ini", "angelegt",
+                                           "Das Projekt bleibt unverändert."));
     EXPECT_EQ(boxes.shown[1].title, " Fehler");
 }
 
@@ -140,12 +142,9 @@ TEST(PatchRemovalTest, AnUndoThatFailsIsReportedWithTheFileNotPutBack) {
     }});
     maus(project.wizard, boxes, files);
     ASSERT_EQ(boxes.shown.size(), 2u);
-    EXPECT_EQ(boxes.shown[1].text.rfind("Das Klickwerk konnte nicht entfernt werden: RPG_RT.exe "
-                                        "ließ sich nicht umbenennen. Nicht zurückgesetzt werden "
-                                        "konnten: RPG_RT.ini.\r\n",
-                                        0),
-              0u)
-        << boxes.shown[1].text;
+    EXPECT_EQ(boxes.shown[1].text.rfind("Das Klickwerk konnte nicht entfernt werden. ", 0), 0u);
+    EXPECT_TRUE(testing::TellsOfFailedStep(boxes.shown[1].text, "RPG_RT.exe", "umbenannt",
+                                           "Nicht zurückgesetzt werden konnten: RPG_RT.ini."));
     EXPECT_EQ(boxes.shown[1].title, " Fehler");
     // The Launcher still finds everything it starts.
     EXPECT_EQ(project.folder.Read("RPG_RT.exe"), "launcher");
@@ -159,6 +158,7 @@ struct RemovalFaultCase {
     std::function<void(TempFolder&)> inject;  // after the folder was chosen
     std::function<bool(std::string_view step, const std::string& path)> refuse;
     std::string named;
+    std::string action = "umbenannt";
 };
 
 class RemovalFaultTest : public ::testing::TestWithParam<RemovalFaultCase> {};
@@ -175,7 +175,8 @@ TEST_P(RemovalFaultTest, NamesTheFileThatWouldNotMoveAndKeepsTheLauncher) {
     ASSERT_EQ(boxes.shown.size(), 2u) << boxes.Texts();
     const std::string& text = boxes.shown[1].text;
     EXPECT_EQ(boxes.shown[1].title, " Fehler");
-    EXPECT_NE(text.find(c.named + " ließ sich nicht umbenennen"), std::string::npos) << text;
+    EXPECT_TRUE(
+        testing::TellsOfFailedStep(text, c.named, c.action, "Das Projekt bleibt unverändert."));
     for (const std::string other : {"RPG_RT.exe", "RPG.res", "RPG.ini"}) {
         if (other == c.named) continue;
         EXPECT_EQ(text.find(other), std::string::npos) << other << ": " << text;
@@ -193,8 +194,12 @@ INSTANTIATE_TEST_SUITE_P(
         RemovalFaultCase{"runtime_gone",
                          [](TempFolder& f) { std::filesystem::remove(f.fs() / "RPG.res"); },
                          nullptr, "RPG.res"},
+        // The name RPG.ini would take back is in the way: the box names that one.
         RemovalFaultCase{"ini_name_taken", [](TempFolder& f) { f.MakeFolder("RPG_RT.ini"); },
-                         nullptr, "RPG.ini"}),
+                         nullptr, "RPG_RT.ini", "angelegt"},
+        RemovalFaultCase{"ini_name_taken_by_the_makers_own_ini",
+                         [](TempFolder& f) { f.Write("RPG_RT.ini", "the maker's own"); }, nullptr,
+                         "RPG_RT.ini", "angelegt"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 #ifdef _WIN32
@@ -228,13 +233,8 @@ TEST_P(LockedFileRemovalTest, LeavesAWorkingLauncherAndEveryByte) {
     EXPECT_EQ(project.folder.Read("RPG.res"), "runtime");
     EXPECT_EQ(project.folder.Read("RPG.ini"), "ini");
     EXPECT_EQ(boxes.shown.back().title, " Fehler");
-    EXPECT_EQ(boxes.shown.back().text.rfind(std::string("Das Klickwerk konnte nicht entfernt "
-                                                        "werden: ") +
-                                                GetParam() + " ließ sich nicht umbenennen. Das "
-                                                             "Projekt bleibt unverändert.\r\n",
-                                            0),
-              0u)
-        << boxes.shown.back().text;
+    EXPECT_TRUE(testing::TellsOfFailedStep(boxes.shown.back().text, GetParam(), "umbenannt",
+                                           "Das Projekt bleibt unverändert."));
 }
 
 INSTANTIATE_TEST_SUITE_P(Locks, LockedFileRemovalTest,
