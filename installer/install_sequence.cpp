@@ -1,6 +1,7 @@
 #include "installer/install_sequence.h"
 
 #include "installer/file_step_message.h"
+#include "installer/folder_run.h"
 #include "installer/launcher_deployment.h"
 #include "installer/launcher_removal.h"
 #include "platform/file_steps/staged_files.h"
@@ -36,12 +37,23 @@ bool InstallSequence::Sequence(const InstallRequest& request) {
                     " Fehler", MessageIcon::Critical, MessageButtons::Ok);
         return false;
     }
-    report_.Started();
-    Bytes runtime;
-    Bytes unpatched;
     // Neither mouse layer nor logo in an installed folder: the Launcher goes, as a removal
     // takes it, and the runtime keeps only the menu bytes.
     const bool takeLauncherOut = !request.launcher && request.mode == kPatchedProject;
+    // A run that changes nothing needs no hold on the folder.
+    const bool changesFiles = request.menus || request.launcher || takeLauncherOut;
+    FolderRun run(files_, request.projectFolder);
+    FileStepFailure refusal;
+    if (const FolderRun::Start start = changesFiles ? run.Begin(refusal) : FolderRun::Start::kStarted;
+        start != FolderRun::Start::kStarted) {
+        report_.Refused();
+        boxes_.Show(FolderRunRefusal(start, refusal), " Fehler", MessageIcon::Critical,
+                    MessageButtons::Ok);
+        return false;
+    }
+    report_.Started();
+    Bytes runtime;
+    Bytes unpatched;
     if (request.menus) {
         FileError failure;
         if (!files_.Read(request.runtimePath, runtime, &failure)) {
@@ -61,20 +73,23 @@ bool InstallSequence::Sequence(const InstallRequest& request) {
         // With a Launcher to come or to go the new bytes go to RPG.res as part of its
         // steps; otherwise the runtime gets them where it stands.
         if (!request.launcher && !takeLauncherOut &&
-            !ReplaceKeepingReadOnly(files_, request.runtimePath, runtime, &failure)) {
+            !ReplaceStaged(files_, request.runtimePath, runtime,
+                           ReadOnlyRuleFor(kRuntimeName, Stage::kFresh, request.runtimePath),
+                           &failure)) {
             ReportRuntimeError(request.runtimePath, "geschrieben", failure);
             return false;
         }
     }
     pump_();
+    FileStepFailure failed;
     if (request.launcher &&
-        !DeployLauncher(request, *request.launcher, request.menus ? &runtime : nullptr)) {
+        !DeployLauncher(request, *request.launcher, request.menus ? &runtime : nullptr, failed)) {
         report_.Status("");  // the progress it showed came to nothing
-        return false;
+        return Failed(run, failed);
     }
     if (takeLauncherOut &&
-        !RemoveLauncher(request, request.menus ? &runtime : nullptr, unpatched))
-        return false;
+        !RemoveLauncher(request, request.menus ? &runtime : nullptr, unpatched, failed))
+        return Failed(run, failed);
     pump_();
     report_.Succeeded();
     report_.Status(takeLauncherOut ? "Klickwerk entfernt, Patching erfolgreich!"
@@ -83,56 +98,60 @@ bool InstallSequence::Sequence(const InstallRequest& request) {
     return true;
 }
 
+bool InstallSequence::Failed(FolderRun& run, const FileStepFailure& failed) {
+    if (!failed.notPutBack.empty()) run.KeepForRecovery();
+    ReportFileStepFailure(failed);
+    return false;
+}
+
 // RPG.res gets the new menu bytes while the Launcher still stands, then takes RPG_RT.exe's
 // place: the folder ends as a project as it ships, with those bytes.
 bool InstallSequence::RemoveLauncher(const InstallRequest& request, const Bytes* patchedRuntime,
-                              const Bytes& unpatched) {
+                                     const Bytes& unpatched, FileStepFailure& failed) {
     UndoJournal journal;
-    FileStepFailure failed;
     const std::string runtime = ProjectFile(request.projectFolder, kMovedRuntimeName);
+    const ReadOnlyRule keepReadOnly = ReadOnlyRuleFor(kMovedRuntimeName, Stage::kInstalled, runtime);
     if (patchedRuntime) {
-        if (!ReplaceKeepingReadOnly(files_, runtime, *patchedRuntime, &failed.error)) {
+        if (!ReplaceStaged(files_, runtime, *patchedRuntime, keepReadOnly, &failed.error)) {
             failed.file = ShownName(kMovedRuntimeName);
             failed.action = "geschrieben";
-            ReportFileStepFailure(failed);
             return false;
         }
-        journal.Add(ShownName(kMovedRuntimeName), [this, runtime, &unpatched] {
-            return ReplaceKeepingReadOnly(files_, runtime, unpatched, nullptr);
+        journal.Add(ShownName(kMovedRuntimeName), [this, runtime, &unpatched, keepReadOnly] {
+            return ReplaceStaged(files_, runtime, unpatched, keepReadOnly, nullptr);
         });
     }
-    if (!TakeLauncherOut(files_, request.projectFolder, journal, failed)) {
-        ReportFileStepFailure(failed);
-        return false;
-    }
+    if (!TakeLauncherOut(files_, request.projectFolder, journal, failed)) return false;
     journal.Commit();
     return true;
 }
 
 // The Launcher is built whole, block included, under a name of its own first; only then
 // does it take the runtime's place, so the real runtime never receives a block.
-bool InstallSequence::DeployLauncher(const InstallRequest& request, const LauncherSettings& launcher,
-                             const Bytes* patchedRuntime) {
+bool InstallSequence::DeployLauncher(const InstallRequest& request,
+                                     const LauncherSettings& launcher,
+                                     const Bytes* patchedRuntime, FileStepFailure& failed) {
     const std::string& folder = request.projectFolder;
     const std::string ready = ProjectFile(folder, kReadyLauncherName);
     if (launcher.mouse) report_.Status("Mauseinträge werden geschrieben");
     if (launcher.logo) report_.Status("Bildeinträge werden geschrieben");
-    FileError failure;
-    if (!WriteLauncherFile(files_, resources_, kLauncherResourceId,
-                                BuildSettingsBag(launcher), ready, &failure)) {
-        ReportFileStepFailure({ShownName(kReadyLauncherName), "geschrieben", failure, {}});
+    if (!WriteLauncherFile(files_, resources_, kLauncherResourceId, BuildSettingsBag(launcher),
+                           ready, &failed.error)) {
+        failed.file = ShownName(kReadyLauncherName);
+        failed.action = "geschrieben";
         return false;
     }
     // Taken back last: while RPG.res stands, the ready Launcher tells the recovery to finish
     // the install. Once it has taken RPG_RT.exe's place it has nothing left to undo.
     UndoJournal journal;
-    journal.Add("", [this, ready] { return !files_.IsFile(ready) || files_.Remove(ready, nullptr); });
-    FileStepFailure failed;
+    journal.Add("", [this, ready] {
+        return !files_.IsFile(ready) ||
+               RemoveName(files_, ready, ReadOnlyRuleFor(kReadyLauncherName, Stage::kMidRun),
+                          nullptr);
+    });
     if (!PutLauncherInPlace(files_, folder, request.mode == kPatchedProject, patchedRuntime,
-                            journal, failed)) {
-        ReportFileStepFailure(failed);
+                            journal, failed))
         return false;
-    }
     journal.Commit();
     return true;
 }

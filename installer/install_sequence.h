@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "installer/folder_run.h"
 #include "installer/menu_patcher.h"
 #include "installer/project_files.h"
 #include "installer/property_bag.h"
@@ -65,9 +66,10 @@ public:
 private:
     bool Sequence(const InstallRequest& request);
     bool DeployLauncher(const InstallRequest& request, const LauncherSettings& launcher,
-                const Bytes* patchedRuntime);
+                        const Bytes* patchedRuntime, FileStepFailure& failed);
     bool RemoveLauncher(const InstallRequest& request, const Bytes* patchedRuntime,
-                 const Bytes& unpatched);
+                        const Bytes& unpatched, FileStepFailure& failed);
+    bool Failed(FolderRun& run, const FileStepFailure& failed);
     void ReportRuntimeError(const std::string& runtimePath, const char* action,
                             const FileError& failure);
     void ReportFileStepFailure(const FileStepFailure& failed);

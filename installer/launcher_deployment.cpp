@@ -42,7 +42,8 @@ bool GiveSecondNames(FileLayer& files, const ProjectNames& names, const Bytes* p
         return patchedRuntime ? Fail(failure, kMovedRuntimeName, "geschrieben", journal)
                               : FailRename(failure, kRuntimeName, kMovedRuntimeName, journal);
     journal.Add(ShownName(kMovedRuntimeName), [&files, names] {
-        return RemoveName(files, names.movedRuntime, names.runtime, nullptr);
+        return RemoveName(files, names.movedRuntime,
+                          ReadOnlyRuleFor(kMovedRuntimeName, Stage::kMidRun, names.runtime), nullptr);
     });
     // The runtime with its new bytes is still the maker's file: a removal gives it back
     // with the read-only attribute it had.
@@ -54,7 +55,8 @@ bool GiveSecondNames(FileLayer& files, const ProjectNames& names, const Bytes* p
         return FailRename(failure, kGameIniName, kMovedIniName, journal);
     if (!iniNameTaken)
         journal.Add(ShownName(kMovedIniName), [&files, names] {
-            return RemoveName(files, names.movedIni, names.ini, nullptr);
+            return RemoveName(files, names.movedIni,
+                              ReadOnlyRuleFor(kMovedIniName, Stage::kMidRun, names.ini), nullptr);
         });
     return true;
 }
@@ -67,14 +69,17 @@ bool ReplaceLauncher(FileLayer& files, const ProjectNames& names, const Bytes* p
     Bytes oldLauncher;
     if (!files.Read(names.runtime, oldLauncher, &failure.error))
         return Fail(failure, kRuntimeName, "gelesen", journal);
-    if (!MoveOverName(files, names.readyLauncher, names.runtime, "", &failure.error))
+    const ReadOnlyRule launcherRule = ReadOnlyRuleFor(kRuntimeName, Stage::kInstalled);
+    if (!MoveOverName(files, names.readyLauncher, names.runtime, launcherRule, &failure.error))
         return Fail(failure, MovedFrom(files, names.readyLauncher), "verschoben", journal);
     journal.Add(ShownName(kRuntimeName),
-                [&files, path = names.runtime, old = std::move(oldLauncher)] {
-                    return ReplaceStaged(files, path, old, nullptr);
+                [&files, path = names.runtime, old = std::move(oldLauncher), launcherRule] {
+                    return ReplaceStaged(files, path, old, launcherRule, nullptr);
                 });
     if (patchedRuntime &&
-        !ReplaceKeepingReadOnly(files, names.movedRuntime, *patchedRuntime, &failure.error))
+        !ReplaceStaged(files, names.movedRuntime, *patchedRuntime,
+                       ReadOnlyRuleFor(kMovedRuntimeName, Stage::kInstalled, names.movedRuntime),
+                       &failure.error))
         return Fail(failure, kMovedRuntimeName, "geschrieben", journal);
     return true;
 }
@@ -97,12 +102,15 @@ bool PutLauncherInPlace(FileLayer& files, const std::string& folder, bool overLa
     if (!GiveSecondNames(files, names, patchedRuntime, journal, failure)) return false;
     // RPG_RT.exe is now a second name of RPG.res: its read-only attribute may go for the
     // step, and RPG.res gets it back.
-    if (!MoveOverName(files, names.readyLauncher, names.runtime, names.movedRuntime,
+    if (!MoveOverName(files, names.readyLauncher, names.runtime,
+                      ReadOnlyRuleFor(kRuntimeName, Stage::kMidRun, names.movedRuntime),
                       &failure.error))
         return Fail(failure, MovedFrom(files, names.readyLauncher), "verschoben", journal);
     // The Launcher starts the runtime with RPG.ini; should this fail, the ini has one name
     // too many, which the next choice of the folder drops.
-    if (files.IsFile(names.movedIni)) RemoveName(files, names.ini, names.movedIni, nullptr);
+    if (files.IsFile(names.movedIni))
+        RemoveName(files, names.ini, ReadOnlyRuleFor(kGameIniName, Stage::kMidRun, names.movedIni),
+                   nullptr);
     return true;
 }
 

@@ -28,18 +28,23 @@ bool TakeLauncherOut(FileLayer& files, const std::string& folder, UndoJournal& j
         }
         if (!iniNameTaken)
             journal.Add(ShownName(kGameIniName), [&files, names] {
-                return RemoveName(files, names.ini, names.movedIni, nullptr);
+                return RemoveName(files, names.ini,
+                                  ReadOnlyRuleFor(kGameIniName, Stage::kMidRun, names.movedIni),
+                                  nullptr);
             });
     }
     // The Launcher is ours: a read-only attribute on it does not keep it.
-    if (!MoveOverName(files, names.movedRuntime, names.runtime, "", &failure.error)) {
+    if (!MoveOverName(files, names.movedRuntime, names.runtime,
+                      ReadOnlyRuleFor(kRuntimeName, Stage::kInstalled), &failure.error)) {
         failure.file = ShownName(MoveFailedAtSource(files, names.movedRuntime) ? kMovedRuntimeName
                                                                               : kRuntimeName);
         failure.notPutBack = journal.RollBack();
         return false;
     }
     // Should this fail, the ini has one name too many, which the next choice drops.
-    if (hasIni) RemoveName(files, names.movedIni, names.ini, nullptr);
+    if (hasIni)
+        RemoveName(files, names.movedIni, ReadOnlyRuleFor(kMovedIniName, Stage::kMidRun, names.ini),
+                   nullptr);
     return true;
 }
 

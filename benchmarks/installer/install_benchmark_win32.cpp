@@ -76,8 +76,15 @@ public:
     bool IsReadOnly(const std::string& path) override {
         return Timed("look", &FileLayer::IsReadOnly, path);
     }
+    HoldOutcome Hold(const std::string& path, HeldFile& held, Bytes& content) override {
+        return RealFiles().Hold(path, held, content);
+    }
     bool Create(const std::string& path, const Bytes& content, FileError* error) override {
         return Timed("write and flush", &FileLayer::Create, path, content, error);
+    }
+    bool CreateHeld(const std::string& path, const Bytes& content, HeldFile& held,
+                    FileError* error) override {
+        return Timed("write and flush", &FileLayer::CreateHeld, path, content, held, error);
     }
     bool Move(const std::string& from, const std::string& to, FileError* error) override {
         return Timed("move", &FileLayer::Move, from, to, error);

@@ -11,8 +11,15 @@ public:
         return ReadWholeFile(path, content, error);
     }
     bool IsReadOnly(const std::string& path) override { return qm::IsReadOnly(path); }
+    HoldOutcome Hold(const std::string& path, HeldFile& held, Bytes& content) override {
+        return HoldFile(path, held, content);
+    }
     bool Create(const std::string& path, const Bytes& content, FileError* error) override {
         return CreateNewFile(path, content, error);
+    }
+    bool CreateHeld(const std::string& path, const Bytes& content, HeldFile& held,
+                    FileError* error) override {
+        return CreateHeldFile(path, content, held, error);
     }
     bool Move(const std::string& from, const std::string& to, FileError* error) override {
         return RenameFile(from, to, error);

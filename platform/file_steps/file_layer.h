@@ -17,10 +17,15 @@ public:
     virtual bool IsHeldOpen(const std::string& path) = 0;
     virtual bool Read(const std::string& path, Bytes& content, FileError* error) = 0;
     virtual bool IsReadOnly(const std::string& path) = 0;
+    // Takes hold of an existing file and reads it (HoldFile).
+    virtual HoldOutcome Hold(const std::string& path, HeldFile& held, Bytes& content) = 0;
 
     // Each call below is one step that changes the folder.
     // A new file, written whole and flushed; `path` must not exist.
     virtual bool Create(const std::string& path, const Bytes& content, FileError* error) = 0;
+    // As Create, and the file stays held (CreateHeldFile).
+    virtual bool CreateHeld(const std::string& path, const Bytes& content, HeldFile& held,
+                            FileError* error) = 0;
     // Fails when `to` exists.
     virtual bool Move(const std::string& from, const std::string& to, FileError* error) = 0;
     // `from` takes the place of `to` in one step.

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qm {
@@ -77,5 +78,42 @@ bool RemoveFile(const std::string& path, FileError* error = nullptr);
 // the file from being deleted or replaced. POSIX keeps it as the missing write permission.
 bool IsReadOnly(const std::string& path);
 bool SetReadOnly(const std::string& path, bool readOnly, FileError* error = nullptr);
+
+enum class HoldOutcome { kHeld, kHeldByAnother, kNotHeld };
+
+// A file held open for as long as this lives, shared with no other opener (one that
+// deletes it aside): while one run holds its folder's journal, no second run gets it.
+class HeldFile {
+public:
+    HeldFile() = default;
+    HeldFile(HeldFile&& other) noexcept : handle_(std::exchange(other.handle_, kNone)) {}
+    HeldFile& operator=(HeldFile&& other) noexcept {
+        if (this != &other) {
+            Release();
+            handle_ = std::exchange(other.handle_, kNone);
+        }
+        return *this;
+    }
+    HeldFile(const HeldFile&) = delete;
+    HeldFile& operator=(const HeldFile&) = delete;
+    ~HeldFile() { Release(); }
+
+    bool held() const { return handle_ != kNone; }
+    void Release();
+
+private:
+    friend bool CreateHeldFile(const std::string&, const Bytes&, HeldFile&, FileError*);
+    friend HoldOutcome HoldFile(const std::string&, HeldFile&, Bytes&);
+    static constexpr std::intptr_t kNone = -1;
+    std::intptr_t handle_ = kNone;  // a HANDLE on Windows, a descriptor elsewhere
+};
+
+// Creates `path`, which must not exist, writes `content` through to the disk, and keeps
+// the file held.
+bool CreateHeldFile(const std::string& path, const Bytes& content, HeldFile& held,
+                    FileError* error = nullptr);
+
+// Takes hold of an existing file and reads it; kHeldByAnother when another opener holds it.
+HoldOutcome HoldFile(const std::string& path, HeldFile& held, Bytes& content);
 
 }  // namespace qm

@@ -1,6 +1,7 @@
 #include "platform/os/files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -222,6 +223,50 @@ bool RemoveFile(const std::string& path, FileError* error) {
     if (RefuseReadOnly(path, error)) return false;
     if (::unlink(Native(path).c_str()) != 0) return Fail(error);
     return true;
+}
+
+void HeldFile::Release() {
+    if (held()) ::close(static_cast<int>(std::exchange(handle_, kNone)));
+}
+
+namespace {
+
+// An exclusive lock that fails at once when another open file holds one.
+bool Lock(int fd) { return ::flock(fd, LOCK_EX | LOCK_NB) == 0; }
+
+}  // namespace
+
+bool CreateHeldFile(const std::string& path, const Bytes& content, HeldFile& held,
+                    FileError* error) {
+    const std::string native = Native(path);
+    const int fd = ::open(native.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return Fail(error);
+    if (!Lock(fd) || !WriteAll(fd, content) || ::fsync(fd) != 0) {
+        Fail(error);
+        ::close(fd);
+        ::unlink(native.c_str());
+        return false;
+    }
+    held.Release();
+    held.handle_ = fd;
+    return true;
+}
+
+HoldOutcome HoldFile(const std::string& path, HeldFile& held, Bytes& content) {
+    const int fd = ::open(Native(path).c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return HoldOutcome::kNotHeld;
+    if (!Lock(fd)) {
+        const bool another = errno == EWOULDBLOCK;
+        ::close(fd);
+        return another ? HoldOutcome::kHeldByAnother : HoldOutcome::kNotHeld;
+    }
+    held.Release();
+    held.handle_ = fd;
+    content.clear();
+    std::uint8_t buffer[4096];
+    ssize_t n = 0;
+    while ((n = ::read(fd, buffer, sizeof buffer)) > 0) content.insert(content.end(), buffer, buffer + n);
+    return HoldOutcome::kHeld;
 }
 
 }  // namespace qm

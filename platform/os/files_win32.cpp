@@ -200,4 +200,52 @@ bool SetReadOnly(const std::string& path, bool readOnly, FileError* error) {
     return true;
 }
 
+void HeldFile::Release() {
+    if (held()) CloseHandle(reinterpret_cast<HANDLE>(std::exchange(handle_, kNone)));
+}
+
+namespace {
+
+// Deleting stays open to others: the holder itself deletes the file while it holds it.
+HANDLE OpenHeld(const std::string& path, DWORD disposition) {
+    return CreateFileW(Widen(path).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE,
+                       nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+}  // namespace
+
+bool CreateHeldFile(const std::string& path, const Bytes& content, HeldFile& held,
+                    FileError* error) {
+    HANDLE file = OpenHeld(path, CREATE_NEW);
+    if (file == INVALID_HANDLE_VALUE) return Fail(error);
+    if (!WriteAll(file, content) || !FlushFileBuffers(file)) {
+        const DWORD code = GetLastError();
+        CloseHandle(file);
+        DeleteFileW(Widen(path).c_str());
+        return Fail(error, code);
+    }
+    held.Release();
+    held.handle_ = reinterpret_cast<std::intptr_t>(file);
+    return true;
+}
+
+HoldOutcome HoldFile(const std::string& path, HeldFile& held, Bytes& content) {
+    HANDLE file = OpenHeld(path, OPEN_EXISTING);
+    if (file == INVALID_HANDLE_VALUE) {
+        const DWORD code = GetLastError();
+        // A holder that has deleted it already leaves the name to its close.
+        return code == ERROR_SHARING_VIOLATION || code == ERROR_ACCESS_DENIED
+                   ? HoldOutcome::kHeldByAnother
+                   : HoldOutcome::kNotHeld;
+    }
+    held.Release();
+    held.handle_ = reinterpret_cast<std::intptr_t>(file);
+    content.clear();
+    std::uint8_t buffer[4096];
+    DWORD read = 0;
+    while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0)
+        content.insert(content.end(), buffer, buffer + read);
+    return HoldOutcome::kHeld;
+}
+
 }  // namespace qm

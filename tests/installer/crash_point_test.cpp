@@ -253,6 +253,10 @@ TEST_P(CrashPointTest, EveryCutLeavesAStartableGameThatTheRecoveryMakesWhole) {
         EXPECT_TRUE(StartsTheGame(project->Files(), sequence().runtimes));
         wizard::RecoverProjectFolder(RealFiles(), project->folder.path());
         EXPECT_TRUE(sequence().IsWhole(project->Files(), after));
+        // Every file of the maker's has its read-only attribute again, under either name.
+        if (readOnly()) {
+            EXPECT_EQ(project->Unmarked(), std::vector<std::string>{}) << Describe(project->Files());
+        }
     }
 }
 
@@ -270,6 +274,9 @@ TEST_P(CrashPointTest, ACutOffRecoveryIsFinishedByTheNextOne) {
             EXPECT_TRUE(StartsTheGame(project->Files(), sequence().runtimes));
             wizard::RecoverProjectFolder(RealFiles(), project->folder.path());
             EXPECT_TRUE(sequence().IsWhole(project->Files(), after));
+            if (readOnly()) {
+                EXPECT_EQ(project->Unmarked(), std::vector<std::string>{});
+            }
             if (!files.cutOff()) break;
         }
     }

@@ -21,7 +21,7 @@ TEST(FilesTest, ReplaceStagedPutsTheNewContentInPlaceAndLeavesNoStagingFile) {
     TempFolder folder("Spiel ÄÖÜ 日本");
     folder.Write("RPG_RT.exe", "old content");
     FileError error;
-    ASSERT_TRUE(ReplaceStaged(RealFiles(), folder.path() + "\\RPG_RT.exe", B("new"), &error))
+    ASSERT_TRUE(ReplaceStaged(RealFiles(), folder.path() + "\\RPG_RT.exe", B("new"), {}, &error))
         << error.description;
     EXPECT_EQ(folder.Read("RPG_RT.exe"), "new");
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"RPG_RT.exe"});

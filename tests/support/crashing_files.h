@@ -35,6 +35,14 @@ public:
         return disk_.Read(path, content, error);
     }
     bool IsReadOnly(const std::string& path) override { return disk_.IsReadOnly(path); }
+    HoldOutcome Hold(const std::string& path, HeldFile& held, Bytes& content) override {
+        return disk_.Hold(path, held, content);
+    }
+    bool CreateHeld(const std::string& path, const Bytes& content, HeldFile& held,
+                    FileError* error) override {
+        return Step("Create", path, [&] { return disk_.CreateHeld(path, content, held, error); },
+                    error);
+    }
     bool Create(const std::string& path, const Bytes& content, FileError* error) override {
         if (Exhausted() && plan_.tornWrite && !cutOff_) {
             const Bytes half(content.begin(), content.begin() + content.size() / 2);

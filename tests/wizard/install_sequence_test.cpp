@@ -373,7 +373,7 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, DeploymentFaultTest,
     ::testing::Values(
         FaultCase{"launcher_cannot_be_staged", wizard::kFreshProject,
-                  [](Project& p) { p.folder.MakeFolder("RPG_RT.new"); }, " Fehler"},
+                  [](Project& p) { p.folder.MakeFolder("~qm~RT.new"); }, " Fehler"},
         FaultCase{"runtime_name_taken_by_a_new_res", wizard::kFreshProject,
                   [](Project& p) { p.folder.MakeFolder("RPG.res"); }, " Fehler"},
         FaultCase{"ini_cannot_move", wizard::kFreshProject,
@@ -452,7 +452,7 @@ INSTANTIATE_TEST_SUITE_P(
         RollBackCase{"fresh_and_the_ini_keeps_its_second_name", wizard::kFreshProject,
                      {{"MoveOver", "RPG_RT.exe"}, {"Remove", "RPG.ini"}},
                      {"RPG_RT.exe", "verschoben", "Nicht zurückgesetzt werden konnten: RPG.ini, RPG.res."},
-                     {"RPG.ini", "RPG.res", "RPG_RT.exe", "RPG_RT.ini", "RPG_RT.new"}},
+                     {"RPG.ini", "RPG.res", "RPG_RT.exe", "RPG_RT.ini", "~qm~QM.run", "~qm~RT.new"}},
         RollBackCase{"fresh_runtime_cannot_be_written", wizard::kFreshProject,
                      {{"Move", "RPG.res"}},
                      {"RPG.res", "geschrieben", "Das Projekt bleibt unverändert."},
@@ -471,9 +471,9 @@ INSTANTIATE_TEST_SUITE_P(
                      {"RPG.res", "geschrieben", "Das Projekt bleibt unverändert."},
                      kFreshDeployed, true},
         RollBackCase{"patched_and_the_old_launcher_cannot_return", wizard::kPatchedProject,
-                     {{"MoveOver", "RPG.res"}, {"Create", "RPG_RT.qme"}},
+                     {{"MoveOver", "RPG.res"}, {"Create", "~qm~RT.ex~"}},
                      {"RPG.res", "geschrieben", "Nicht zurückgesetzt werden konnten: RPG_RT.exe."},
-                     kFreshDeployed}),
+                     {"RPG.ini", "RPG.res", "RPG_RT.exe", "~qm~QM.run"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 #ifdef _WIN32
