@@ -180,7 +180,7 @@ TEST(FilesTest, ReplacingAReadOnlyFileFailsAndKeepsIt) {
     const std::wstring wide = Widen(folder.File("RPG_RT.exe"));
     ASSERT_TRUE(SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_READONLY));
     FileError error;
-    EXPECT_FALSE(ReplaceStaged(RealFiles(), folder.File("RPG_RT.exe"), B("patched"), &error));
+    EXPECT_FALSE(ReplaceStaged(RealFiles(), folder.File("RPG_RT.exe"), B("patched"), {}, &error));
     EXPECT_EQ(error.code, ERROR_ACCESS_DENIED);
     folder.Write("new", "launcher");
     error = {};
@@ -199,7 +199,7 @@ TEST(FilesTest, AFileLockedByAnotherHandleCannotBeReplacedAndKeepsItsBytes) {
                               nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(lock, INVALID_HANDLE_VALUE);
     FileError error;
-    EXPECT_FALSE(ReplaceStaged(RealFiles(), folder.File("RPG_RT.exe"), B("patched"), &error));
+    EXPECT_FALSE(ReplaceStaged(RealFiles(), folder.File("RPG_RT.exe"), B("patched"), {}, &error));
     Bytes read;
     EXPECT_FALSE(ReadWholeFile(folder.File("RPG_RT.exe"), read));
     CloseHandle(lock);

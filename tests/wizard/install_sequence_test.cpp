@@ -9,6 +9,7 @@
 #include "tests/support/file_step_boxes.h"
 #include "tests/support/scripted_message_boxes.h"
 #include "tests/support/temp_folder.h"
+#include "wizard/patch_removal.h"
 
 #ifdef _WIN32
 #include "platform/os/handle_win32.h"
@@ -535,6 +536,59 @@ TEST(InstallSequenceTest, ALockedRuntimeFailsThePatchAndASecondClickSucceeds) {
     EXPECT_EQ(project.folder.Names(), kFreshDeployed);
 }
 #endif
+
+// A second wizard on the same folder while an install runs: it meets the folder held, says
+// so, and changes nothing; the first one finishes, and the folder is whole.
+const std::string kInUse =
+    "Der Projektordner wird gerade von einem zweiten Assistenten geändert. Das Projekt bleibt "
+    "unverändert. Bitte warten, bis dieser fertig ist, und es dann erneut versuchen.";
+
+TEST(TwoWizardsTest, ARemovalDuringALayerOffInstallChangesNothing) {
+    Project first(wizard::kPatchedProject);
+    first.wizard.SetCheck(Control::Check8, 1);
+    first.wizard.SetCheck(Control::Check9, 1);
+    first.wizard.SelectOption(Control::Option1);
+    wizard::WizardModel second;
+    second.Load();
+    ScriptedMessageBoxes secondBoxes({MessageAnswer::Yes});
+    first.duringPause = [&] {
+        second.AcceptFolder(first.folder.path(), wizard::kPatchedProject);
+        wizard::maus(second, secondBoxes);
+        first.duringPause = nullptr;
+    };
+    first.Install();
+    ASSERT_EQ(secondBoxes.shown.size(), 2u) << secondBoxes.Texts();
+    EXPECT_EQ(secondBoxes.shown[1].text, "Das Klickwerk konnte nicht entfernt werden. " + kInUse);
+    ASSERT_EQ(first.boxes.shown.size(), 1u) << first.boxes.Texts();
+    EXPECT_EQ(first.boxes.shown[0].text, "Fertig");
+    EXPECT_EQ(first.folder.Names(), kFreshUntouched);
+    EXPECT_EQ(first.folder.Read("RPG_RT.ini"), kIni);
+    EXPECT_TRUE(DetectMenuFlags(first.Runtime("RPG_RT.exe")).centeredMenu);
+}
+
+TEST(TwoWizardsTest, AnInstallDuringAnInstallChangesNothing) {
+    Project first(wizard::kFreshProject);
+    first.wizard.SelectOption(Control::Option1);
+    wizard::WizardModel second;
+    second.Load();
+    second.AcceptFolder(first.folder.path(), wizard::kFreshProject);
+    second.EnableForward();
+    for (int step = 1; step < 6; ++step) second.Forward();
+    ScriptedMessageBoxes secondBoxes;
+    first.duringPause = [&] {
+        wizard::WizardInstall(second, secondBoxes, [] {}, [&](int, Bytes& out) {
+            out = first.image;
+            return true;
+        }).Run();
+        first.duringPause = nullptr;
+    };
+    first.Install();
+    ASSERT_EQ(secondBoxes.shown.size(), 1u);
+    EXPECT_EQ(secondBoxes.shown[0].text, kInUse);
+    EXPECT_TRUE(second[Control::back].enabled) << "the second may go back";
+    EXPECT_EQ(first.boxes.shown.at(0).text, "Fertig");
+    EXPECT_EQ(first.folder.Names(), kFreshDeployed);
+}
 
 TEST(InstallSequenceTest, AClickDuringAPauseStartsNoSecondRun) {
     Project project(wizard::kFreshProject);

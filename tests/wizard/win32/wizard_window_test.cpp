@@ -7,6 +7,7 @@
 #include <functional>
 #include <utility>
 
+#include "installer/settings_block.h"
 #include "platform/os/text_win32.h"
 #include "platform/os/windows.h"
 
@@ -37,7 +38,10 @@ void WriteProject(const std::string& folder, const std::vector<std::string>& fil
     for (const std::string& name : files) {
         const std::string content =
             name == "RPG_RT.ini" ? "[RPG_RT]\r\nGameTitle=Testspiel\r\n" : "runtime";
-        CreateNewFile(folder + "\\" + name, Bytes(content.begin(), content.end()));
+        Bytes bytes(content.begin(), content.end());
+        // A Launcher waiting to go in carries its settings block.
+        if (name == "~qm~RT.new") AppendSettingsBlock(bytes, BuildSettingsBag({}));
+        CreateNewFile(folder + "\\" + name, bytes);
     }
 }
 
@@ -602,8 +606,8 @@ INSTANTIATE_TEST_SUITE_P(
     States, HalfDoneFolderTest,
     ::testing::Values(
         HalfDone{"install_with_the_launcher_ready",
-                 {"RPG_RT.exe", "RPG_RT.ini", "RPG.res", "RPG_RT.new",
-                  "RPG.qmi"},
+                 {"RPG_RT.exe", "RPG_RT.ini", "RPG.res", "~qm~RT.new",
+                  "~qm~PG.in~", "~qm~QM.run"},
                  {"RPG.ini", "RPG.res", "RPG_RT.exe"},
                  true},
         HalfDone{"runtime_left_without_its_name",
