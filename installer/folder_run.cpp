@@ -51,6 +51,12 @@ FolderRun::Start FolderRun::Begin(FileStepFailure& failure) {
                    ? Start::kInUse
                    : Start::kInterrupted;
     }
+    for (const char* name : {kRuntimeName, kGameIniName, kMovedRuntimeName, kMovedIniName}) {
+        if (files_.IsLink(ProjectFile(names_.folder, name))) {
+            failure = {ShownName(name), "geändert", {0, "", FileCause::kLink}, {}};
+            return Start::kRefused;
+        }
+    }
     std::string part;
     if (const std::string* taken = StagingNameTaken(files_, names_, part)) {
         failure = {Shown(*taken), "angelegt", {0, "", FileCause::kNameTaken}, {}};

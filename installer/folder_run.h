@@ -34,7 +34,9 @@ public:
     // A started run takes its journal away, unless the folder was left between two states.
     ~FolderRun();
 
-    // Takes the folder. On kRefused, `failure` names the file and the cause.
+    // Takes the folder. On kRefused, `failure` names the file and the cause: a project
+    // file that is a link (no step may change what lies outside the folder), or a file of
+    // the staging form that the run would take for its own.
     Start Begin(FileStepFailure& failure);
     // The rollback could not put every file back: the journal stays for the recovery.
     void KeepForRecovery() { keep_ = true; }

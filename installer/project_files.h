@@ -117,13 +117,14 @@ inline std::string ProjectFile(const std::string& folder, const char* fixedName)
 // Every file name of one project folder that the file steps use.
 struct ProjectNames {
     explicit ProjectNames(const std::string& folder)
-        : runtime(ProjectFile(folder, kRuntimeName)),
+        : folder(folder),
+          runtime(ProjectFile(folder, kRuntimeName)),
           ini(ProjectFile(folder, kGameIniName)),
           movedRuntime(ProjectFile(folder, kMovedRuntimeName)),
           movedIni(ProjectFile(folder, kMovedIniName)),
           readyLauncher(ProjectFile(folder, kReadyLauncherName)),
           journal(ProjectFile(folder, kJournalName)) {}
-    std::string runtime, ini, movedRuntime, movedIni, readyLauncher, journal;
+    std::string folder, runtime, ini, movedRuntime, movedIni, readyLauncher, journal;
 };
 
 // The name as a message shows it: "RPG_RT.exe".

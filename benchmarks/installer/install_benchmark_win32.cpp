@@ -70,6 +70,9 @@ public:
     bool IsHeldOpen(const std::string& path) override {
         return Timed("look", &FileLayer::IsHeldOpen, path);
     }
+    bool IsLink(const std::string& path) override {
+        return Timed("look", &FileLayer::IsLink, path);
+    }
     bool Read(const std::string& path, Bytes& content, FileError* error) override {
         return Timed("read", &FileLayer::Read, path, content, error);
     }

@@ -7,6 +7,7 @@ class DiskFiles final : public FileLayer {
 public:
     bool IsFile(const std::string& path) override { return qm::IsFile(path); }
     bool IsHeldOpen(const std::string& path) override { return qm::IsHeldOpen(path); }
+    bool IsLink(const std::string& path) override { return qm::IsLink(path); }
     bool Read(const std::string& path, Bytes& content, FileError* error) override {
         return ReadWholeFile(path, content, error);
     }

@@ -15,6 +15,7 @@ public:
     // Looking: changes nothing.
     virtual bool IsFile(const std::string& path) = 0;
     virtual bool IsHeldOpen(const std::string& path) = 0;
+    virtual bool IsLink(const std::string& path) = 0;
     virtual bool Read(const std::string& path, Bytes& content, FileError* error) = 0;
     virtual bool IsReadOnly(const std::string& path) = 0;
     // Takes hold of an existing file and reads it (HoldFile).

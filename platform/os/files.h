@@ -47,6 +47,11 @@ bool IsFile(const std::string& path);
 // True for an existing folder, whatever its attributes.
 bool IsFolder(const std::string& path);
 
+// True for a symbolic link or another reparse point, and for a name that leads out of its
+// own folder however the OS hides it (Wine shows a Unix link as a plain file): a step on
+// such a name could change a file outside the project folder.
+bool IsLink(const std::string& path);
+
 // True when another program holds the file open so that it can be neither moved nor
 // deleted (only Windows knows such locks).
 bool IsHeldOpen(const std::string& path);

@@ -137,6 +137,11 @@ bool IsFolder(const std::string& path) {
 
 bool IsHeldOpen(const std::string&) { return false; }
 
+bool IsLink(const std::string& path) {
+    struct stat info {};
+    return ::lstat(Native(path).c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
 bool ReadWholeFile(const std::string& path, Bytes& content, FileError* error) {
     Descriptor file(::open(Native(path).c_str(), O_RDONLY | O_CLOEXEC));
     if (!file.valid()) return Fail(error);

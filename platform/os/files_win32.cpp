@@ -111,6 +111,44 @@ bool IsFolder(const std::string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+namespace {
+
+// The path the system resolves a name to, every link on the way followed.
+std::wstring FinalPath(const std::wstring& path) {
+    UniqueHandle file(CreateFileW(path.c_str(), 0,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!file.valid()) return L"";
+    std::wstring final(MAX_PATH, L'\0');
+    DWORD length = GetFinalPathNameByHandleW(file.get(), final.data(),
+                                             static_cast<DWORD>(final.size()), 0);
+    if (length >= final.size()) {
+        final.resize(length);
+        length = GetFinalPathNameByHandleW(file.get(), final.data(), length, 0);
+    }
+    final.resize(length < final.size() ? length : 0);
+    return final;
+}
+
+}  // namespace
+
+bool IsLink(const std::string& path) {
+    const std::wstring wide = Widen(path);
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return true;
+    // Resolved, a plain name is its folder's resolved path and its own name.
+    const std::size_t slash = wide.find_last_of(L"\\/");
+    if (slash == std::wstring::npos) return false;
+    const std::wstring file = FinalPath(wide);
+    const std::wstring folder = FinalPath(wide.substr(0, slash + 1));
+    if (file.empty() || folder.empty()) return false;
+    const std::wstring expected =
+        folder + (folder.back() == L'\\' ? L"" : L"\\") + wide.substr(slash + 1);
+    return CompareStringOrdinal(file.c_str(), static_cast<int>(file.size()), expected.c_str(),
+                                static_cast<int>(expected.size()), TRUE) != CSTR_EQUAL;
+}
+
 bool IsHeldOpen(const std::string& path) {
     // Moving and deleting both need delete access, which a holder that shares nothing denies.
     UniqueHandle probe(CreateFileW(Widen(path).c_str(), DELETE,

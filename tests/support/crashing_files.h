@@ -31,6 +31,7 @@ public:
 
     bool IsFile(const std::string& path) override { return disk_.IsFile(path); }
     bool IsHeldOpen(const std::string& path) override { return disk_.IsHeldOpen(path); }
+    bool IsLink(const std::string& path) override { return disk_.IsLink(path); }
     bool Read(const std::string& path, Bytes& content, FileError* error) override {
         return disk_.Read(path, content, error);
     }

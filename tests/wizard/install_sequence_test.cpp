@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "tests/support/crashing_files.h"
+#include "tests/support/file_links.h"
 #include "tests/support/file_step_boxes.h"
 #include "tests/support/scripted_message_boxes.h"
 #include "tests/support/temp_folder.h"
@@ -536,6 +537,52 @@ TEST(InstallSequenceTest, ALockedRuntimeFailsThePatchAndASecondClickSucceeds) {
     EXPECT_EQ(project.folder.Names(), kFreshDeployed);
 }
 #endif
+
+// A project file that is a link leads out of the folder: the install changes nothing,
+// the file outside keeps its bytes, and the box names the link.
+struct LinkedFileCase {
+    const char* name;
+    wizard::InstallMode mode;
+    const char* linked;
+    bool menuOnly = false;
+};
+
+class LinkedFileInstallTest : public ::testing::TestWithParam<LinkedFileCase> {};
+
+TEST_P(LinkedFileInstallTest, IsRefusedAndTheFileOutsideKeepsItsBytes) {
+    const LinkedFileCase& c = GetParam();
+    Project project(c.mode);
+    TempFolder outside;
+    outside.Write("target", project.folder.Read(c.linked));
+    std::filesystem::remove(project.folder.fs() / c.linked);
+    ASSERT_TRUE(testing::MakeLink(outside.File("target"), project.folder.File(c.linked)));
+    project.wizard.SelectOption(Control::Option1);
+    if (c.menuOnly) {
+        project.wizard.SetCheck(Control::Check8, 1);
+        project.wizard.SetCheck(Control::Check9, 1);
+    }
+    const std::string outsideBefore = outside.Read("target");
+    const Names before = project.folder.Names();
+    project.Install();
+    ASSERT_EQ(project.boxes.shown.size(), 1u);
+    EXPECT_TRUE(testing::TellsOfFailedStep(project.boxes.shown[0].text, c.linked, "geändert",
+                                           "Das Projekt bleibt unverändert."));
+    EXPECT_NE(project.boxes.shown[0].text.find("symbolischer Link"), std::string::npos);
+    EXPECT_EQ(outside.Read("target"), outsideBefore);
+    EXPECT_EQ(outside.Names(), Names{"target"});
+    EXPECT_EQ(project.folder.Names(), before);
+    EXPECT_TRUE(project.wizard[Control::back].enabled);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, LinkedFileInstallTest,
+    ::testing::Values(LinkedFileCase{"fresh_ini", wizard::kFreshProject, "RPG_RT.ini"},
+                      LinkedFileCase{"fresh_runtime", wizard::kFreshProject, "RPG_RT.exe"},
+                      LinkedFileCase{"fresh_runtime_menu_only", wizard::kFreshProject,
+                                     "RPG_RT.exe", true},
+                      LinkedFileCase{"patched_ini", wizard::kPatchedProject, "RPG.ini"},
+                      LinkedFileCase{"patched_runtime", wizard::kPatchedProject, "RPG.res"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A second wizard on the same folder while an install runs: it meets the folder held, says
 // so, and changes nothing; the first one finishes, and the folder is whole.

@@ -8,6 +8,7 @@
 
 #include "tests/support/choosing_wizard.h"
 #include "tests/support/crashing_files.h"
+#include "tests/support/file_links.h"
 #include "tests/support/file_step_boxes.h"
 #include "tests/support/scripted_message_boxes.h"
 #include "tests/support/temp_folder.h"
@@ -150,6 +151,26 @@ TEST(PatchRemovalTest, AnUndoThatFailsIsReportedWithTheFileNotPutBack) {
     EXPECT_EQ(project.folder.Read("RPG_RT.exe"), "launcher");
     EXPECT_EQ(project.folder.Read("RPG.res"), "runtime");
     EXPECT_EQ(project.folder.Read("RPG.ini"), "ini");
+}
+
+// An ini that is a link to a file outside the folder: the removal changes nothing there
+// nor in the folder, and says which file is the link.
+TEST(PatchRemovalTest, ALinkedIniIsRefusedAndItsTargetKeepsItsBytes) {
+    PatchedProject project;
+    TempFolder outside;
+    outside.Write("ini", "the ini outside");
+    std::filesystem::remove(project.folder.fs() / "RPG.ini");
+    ASSERT_TRUE(testing::MakeLink(outside.File("ini"), project.folder.File("RPG.ini")));
+    ScriptedMessageBoxes boxes({MessageAnswer::Yes});
+    project.wizard.AcceptFolder(project.folder.path(), kPatchedProject);
+    maus(project.wizard, boxes);
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_TRUE(testing::TellsOfFailedStep(boxes.shown[1].text, "RPG.ini", "geändert",
+                                           "Das Projekt bleibt unverändert."));
+    EXPECT_EQ(outside.Read("ini"), "the ini outside");
+    EXPECT_EQ(outside.Names(), Names{"ini"});
+    EXPECT_EQ(project.folder.Names(), (Names{"RPG.ini", "RPG.res", "RPG_RT.exe"}));
+    EXPECT_EQ(project.folder.Read("RPG_RT.exe"), "launcher");
 }
 
 // Whichever file would not move, the message names that one and no other.
