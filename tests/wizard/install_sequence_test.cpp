@@ -391,6 +391,26 @@ INSTANTIATE_TEST_SUITE_P(
                   " Fehler", "RPG_RT.exe"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// An RPG.res of the maker's that came after the folder was chosen: the install takes no
+// byte of it and names it as the file in the way.
+TEST(InstallSequenceTest, AFreshInstallOverAnRpgResOfOtherBytesLeavesItAndNamesIt) {
+    Project project(wizard::kFreshProject);
+    project.wizard.SelectOption(Control::Option1);
+    project.duringPause = [&] {
+        project.folder.Write("RPG.res", "the maker's own");
+        project.duringPause = nullptr;
+    };
+    project.Install();
+    ASSERT_EQ(project.boxes.shown.size(), 1u);
+    EXPECT_TRUE(testing::TellsOfFailedStep(project.boxes.shown[0].text, "RPG.res", "angelegt",
+                                           "Das Projekt bleibt unverändert."));
+    EXPECT_NE(project.boxes.shown[0].text.find("eine andere Datei dieses Namens steht im Weg"),
+              std::string::npos);
+    EXPECT_EQ(project.folder.Read("RPG.res"), "the maker's own");
+    EXPECT_EQ(project.folder.Read("RPG_RT.exe"), ShippedRuntime());
+    EXPECT_EQ(project.folder.Names(), (Names{"RPG.res", "RPG_RT.exe", "RPG_RT.ini"}));
+}
+
 // A step that fails takes the earlier ones back; the box names the file that failed and
 // every file an undo could not put back, and the game still starts.
 struct RollBackCase {
@@ -402,6 +422,8 @@ struct RollBackCase {
     } told;  // what the box says
     Names files;       // what the folder holds afterwards
     bool readOnly = false;  // the game's files are read-only
+    bool layerOff = false;  // neither mouse layer nor logo: an installed Launcher goes
+    std::vector<std::pair<std::string, std::string>> standing = {};  // files there before
 };
 
 class RollBackTest : public ::testing::TestWithParam<RollBackCase> {};
@@ -410,6 +432,9 @@ TEST_P(RollBackTest, SaysWhatFailedAndWhatCouldNotBePutBack) {
     const RollBackCase& c = GetParam();
     Project project(c.mode);
     project.wizard.SelectOption(Control::Option1);
+    project.wizard.SetCheck(Control::Check8, c.layerOff);
+    project.wizard.SetCheck(Control::Check9, c.layerOff);
+    for (const auto& [name, content] : c.standing) project.folder.Write(name, content);
     const bool fresh = c.mode == wizard::kFreshProject;
     const Names usersFiles = fresh ? Names{"RPG_RT.exe", "RPG_RT.ini"} : Names{"RPG.res", "RPG.ini"};
     if (c.readOnly) {
@@ -475,7 +500,27 @@ INSTANTIATE_TEST_SUITE_P(
         RollBackCase{"patched_and_the_old_launcher_cannot_return", wizard::kPatchedProject,
                      {{"MoveOver", "RPG.res"}, {"Create", "~qm~RT.ex~"}},
                      {"RPG.res", "geschrieben", "Nicht zurückgesetzt werden konnten: RPG_RT.exe."},
-                     {"RPG.ini", "RPG.res", "RPG_RT.exe", "~qm~QM.run"}}),
+                     {"RPG.ini", "RPG.res", "RPG_RT.exe", "~qm~QM.run"}},
+        // The layer switched off: RPG.res had its new menu bytes when the Launcher would
+        // not go; it gets its old ones back, every byte.
+        RollBackCase{"layer_off_launcher_will_not_go", wizard::kPatchedProject,
+                     {{"MoveOver", "RPG_RT.exe"}},
+                     {"RPG_RT.exe", "umbenannt", "Das Projekt bleibt unverändert."},
+                     kFreshDeployed, false, true},
+        RollBackCase{"layer_off_read_only_launcher_will_not_go", wizard::kPatchedProject,
+                     {{"MoveOver", "RPG_RT.exe"}},
+                     {"RPG_RT.exe", "umbenannt", "Das Projekt bleibt unverändert."},
+                     kFreshDeployed, true, true},
+        // An ini that stood under the other name before the run stays when it is rolled back.
+        RollBackCase{"fresh_with_rpg_ini_standing", wizard::kFreshProject,
+                     {{"MoveOver", "RPG_RT.exe"}},
+                     {"RPG_RT.exe", "verschoben", "Das Projekt bleibt unverändert."},
+                     {"RPG.ini", "RPG_RT.exe", "RPG_RT.ini"}, false, false, {{"RPG.ini", kIni}}},
+        RollBackCase{"layer_off_with_rpg_rt_ini_standing", wizard::kPatchedProject,
+                     {{"MoveOver", "RPG_RT.exe"}},
+                     {"RPG_RT.exe", "umbenannt", "Das Projekt bleibt unverändert."},
+                     {"RPG.ini", "RPG.res", "RPG_RT.exe", "RPG_RT.ini"}, false, true,
+                     {{"RPG_RT.ini", kIni}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 #ifdef _WIN32

@@ -72,6 +72,22 @@ TEST(PatchRemovalTest, AcceptingRestoresTheNamesAndForgetsTheFolder) {
     EXPECT_EQ(project.wizard.TargetRuntimePath(), "");
 }
 
+// Everything read-only, the Launcher too: the Launcher is ours and goes all the same, and
+// the game's files keep their attribute under their former names.
+TEST(PatchRemovalTest, AReadOnlyLauncherGoesAndTheGamesFilesKeepTheirAttribute) {
+    PatchedProject project;
+    for (const char* name : {"RPG_RT.exe", "RPG.res", "RPG.ini"})
+        ASSERT_TRUE(SetReadOnly(project.folder.File(name), true));
+    ScriptedMessageBoxes boxes({MessageAnswer::Yes});
+    project.Choose(boxes);
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[1].text, "Klickwerk erfolgreich gelöscht!");
+    EXPECT_EQ(project.folder.Names(), (Names{"RPG_RT.exe", "RPG_RT.ini"}));
+    EXPECT_EQ(project.folder.Read("RPG_RT.exe"), "runtime");
+    EXPECT_TRUE(IsReadOnly(project.folder.File("RPG_RT.exe")));
+    EXPECT_TRUE(IsReadOnly(project.folder.File("RPG_RT.ini")));
+}
+
 TEST(PatchRemovalTest, AcceptingAfterAnEarlierFolderAlsoDisablesForward) {
     TempFolder earlier;
     PatchedProject project;
