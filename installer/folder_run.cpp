@@ -76,8 +76,9 @@ FolderRun::Start FolderRun::Begin(FileStepFailure& failure) {
     return Start::kStarted;
 }
 
-FolderRun::~FolderRun() {
+void FolderRun::End() {
     if (journal_.held() && !keep_) files_.Remove(names_.journal, nullptr);
+    journal_.Release();
 }
 
 std::string FolderRunRefusal(FolderRun::Start start, const FileStepFailure& failure) {

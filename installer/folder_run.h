@@ -31,8 +31,7 @@ public:
         : files_(files), names_(folder) {}
     FolderRun(const FolderRun&) = delete;
     FolderRun& operator=(const FolderRun&) = delete;
-    // A started run takes its journal away, unless the folder was left between two states.
-    ~FolderRun();
+    ~FolderRun() { End(); }
 
     // Takes the folder. On kRefused, `failure` names the file and the cause: a project
     // file that is a link (no step may change what lies outside the folder), or a file of
@@ -40,6 +39,9 @@ public:
     Start Begin(FileStepFailure& failure);
     // The rollback could not put every file back: the journal stays for the recovery.
     void KeepForRecovery() { keep_ = true; }
+    // Lets the folder go, before the run's last box: a started run takes its journal away,
+    // unless the folder was left between two states.
+    void End();
 
 private:
     FileLayer& files_;

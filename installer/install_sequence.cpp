@@ -57,6 +57,7 @@ bool InstallSequence::Sequence(const InstallRequest& request) {
     if (request.menus) {
         FileError failure;
         if (!files_.Read(request.runtimePath, runtime, &failure)) {
+            run.End();
             ReportRuntimeError(request.runtimePath, "gelesen", failure);
             return false;
         }
@@ -66,6 +67,7 @@ bool InstallSequence::Sequence(const InstallRequest& request) {
         // "Nessuna opzione Menù".
         if (!PatchMenus(runtime, *request.menus)) {
             report_.Refused();
+            run.End();
             boxes_.Show(kMenuSpotsMissingMessage, " Fehler", MessageIcon::Critical,
                         MessageButtons::Ok);
             return false;
@@ -76,6 +78,7 @@ bool InstallSequence::Sequence(const InstallRequest& request) {
             !ReplaceStaged(files_, request.runtimePath, runtime,
                            ReadOnlyRuleFor(kRuntimeName, Stage::kFresh, request.runtimePath),
                            &failure)) {
+            run.End();
             ReportRuntimeError(request.runtimePath, "geschrieben", failure);
             return false;
         }
@@ -91,6 +94,7 @@ bool InstallSequence::Sequence(const InstallRequest& request) {
         !RemoveLauncher(request, request.menus ? &runtime : nullptr, unpatched, failed))
         return Failed(run, failed);
     pump_();
+    run.End();
     report_.Succeeded();
     report_.Status(takeLauncherOut ? "Klickwerk entfernt, Patching erfolgreich!"
                                    : "Patching erfolgreich durchgeführt!");
@@ -100,6 +104,7 @@ bool InstallSequence::Sequence(const InstallRequest& request) {
 
 bool InstallSequence::Failed(FolderRun& run, const FileStepFailure& failed) {
     if (!failed.notPutBack.empty()) run.KeepForRecovery();
+    run.End();
     ReportFileStepFailure(failed);
     return false;
 }

@@ -30,6 +30,7 @@ void maus(WizardModel& wizard, MessageBoxes& boxes, FileLayer& files) {
     const bool restored = TakeLauncherOut(files, folder, journal, failure);
     journal.Commit();
     if (!failure.notPutBack.empty()) run.KeepForRecovery();
+    run.End();
     if (!restored) {
         boxes.Show("Das Klickwerk konnte nicht entfernt werden. " + FileStepMessage(failure),
                    " Fehler", MessageIcon::Critical, MessageButtons::Ok);
