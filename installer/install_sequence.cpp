@@ -131,7 +131,7 @@ bool InstallSequence::RemoveLauncher(const InstallRequest& request, const Bytes*
     return true;
 }
 
-// The Launcher is built whole, block included, under a name of its own first; only then
+// The Launcher is built whole, block included, under its waiting name first; only then
 // does it take the runtime's place, so the real runtime never receives a block.
 bool InstallSequence::DeployLauncher(const InstallRequest& request,
                                      const LauncherSettings& launcher,

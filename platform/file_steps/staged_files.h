@@ -9,7 +9,7 @@
 
 namespace qm {
 
-// Every name a run of ours makes up begins so: a form no game maker gives a file.
+// Every name a wizard run makes up begins so: a form no game maker gives a file.
 inline constexpr std::string_view kStagingPrefix = "~qm~";
 
 // Whether a file name (without its folder) has the form of the names a run makes up.

@@ -230,10 +230,10 @@ bool IsReadOnly(const std::string& path) {
 bool SetReadOnly(const std::string& path, bool readOnly, FileError* error) {
     const DWORD attributes = AttributesOf(path);
     if (attributes == INVALID_FILE_ATTRIBUTES) return Fail(error);
-    const DWORD marked = readOnly ? attributes | FILE_ATTRIBUTE_READONLY
+    const DWORD wanted = readOnly ? attributes | FILE_ATTRIBUTE_READONLY
                                   : attributes & ~FILE_ATTRIBUTE_READONLY;
-    if (marked == attributes) return true;
-    if (!SetFileAttributesW(Widen(path).c_str(), marked == 0 ? FILE_ATTRIBUTE_NORMAL : marked))
+    if (wanted == attributes) return true;
+    if (!SetFileAttributesW(Widen(path).c_str(), wanted == 0 ? FILE_ATTRIBUTE_NORMAL : wanted))
         return Fail(error);
     return true;
 }

@@ -96,11 +96,11 @@ struct Project {
         }
     }
     // Which of the maker's files have lost their read-only attribute.
-    std::vector<std::string> Unmarked() const {
-        std::vector<std::string> unmarked;
+    std::vector<std::string> LackingReadOnly() const {
+        std::vector<std::string> lacking;
         for (const auto& [name, content] : Files())
-            if (UsersFile(name, content) && !IsReadOnly(folder.File(name))) unmarked.push_back(name);
-        return unmarked;
+            if (UsersFile(name, content) && !IsReadOnly(folder.File(name))) lacking.push_back(name);
+        return lacking;
     }
     Snapshot Files() const {
         Snapshot files;
@@ -245,7 +245,7 @@ TEST_P(CrashPointTest, EveryCutLeavesAStartableGameThatTheRecoveryMakesWhole) {
     ASSERT_NE(after, sequence().before);
     // Uncut, every file of the maker's keeps its read-only attribute, whatever name it ends under.
     if (readOnly()) {
-        EXPECT_EQ(whole->Unmarked(), std::vector<std::string>{}) << Describe(after);
+        EXPECT_EQ(whole->LackingReadOnly(), std::vector<std::string>{}) << Describe(after);
     }
     for (std::size_t cut = 0; cut <= total; ++cut) {
         SCOPED_TRACE("cut off after step " + std::to_string(cut) + " of " + std::to_string(total));
@@ -255,7 +255,7 @@ TEST_P(CrashPointTest, EveryCutLeavesAStartableGameThatTheRecoveryMakesWhole) {
         EXPECT_TRUE(sequence().IsWhole(project->Files(), after));
         // Every file of the maker's has its read-only attribute again, under either name.
         if (readOnly()) {
-            EXPECT_EQ(project->Unmarked(), std::vector<std::string>{}) << Describe(project->Files());
+            EXPECT_EQ(project->LackingReadOnly(), std::vector<std::string>{}) << Describe(project->Files());
         }
     }
 }
@@ -275,7 +275,7 @@ TEST_P(CrashPointTest, ACutOffRecoveryIsFinishedByTheNextOne) {
             wizard::RecoverProjectFolder(RealFiles(), project->folder.path());
             EXPECT_TRUE(sequence().IsWhole(project->Files(), after));
             if (readOnly()) {
-                EXPECT_EQ(project->Unmarked(), std::vector<std::string>{});
+                EXPECT_EQ(project->LackingReadOnly(), std::vector<std::string>{});
             }
             if (!files.cutOff()) break;
         }

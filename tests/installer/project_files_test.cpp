@@ -52,5 +52,18 @@ TEST(OwnerTableTest, EveryStagingNameIsOurs) {
     EXPECT_EQ(OwnerOf(kJournalName, Stage::kMidRun), Owner::kOursStaged);
 }
 
+// Windows creates folders of up to 248 characters; every name a run gives a file there,
+// made-up ones included, still fits as the game's own names do.
+TEST(ProjectNamesTest, EveryNameFitsInTheLongestFolderWindowsCreates) {
+    const std::string longest = "C:\\" + std::string(245, 'x');
+    ASSERT_EQ(longest.size(), 248u);
+    EXPECT_TRUE(ProjectNamesFit(longest));
+    EXPECT_FALSE(ProjectNamesFit(longest + "x"));
+    for (const char* name : kProjectFileNames) {
+        EXPECT_LE(std::char_traits<char>::length(name), std::char_traits<char>::length(kRuntimeName));
+        EXPECT_LE(PartName(name).size(), std::char_traits<char>::length(kRuntimeName)) << name;
+    }
+}
+
 }  // namespace
 }  // namespace qm

@@ -241,9 +241,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 #ifdef _WIN32
 TEST(PatchRemovalTest, AHiddenOrSystemIniIsRenamedAsAnyOther) {
-    for (const DWORD mark : {FILE_ATTRIBUTE_HIDDEN, FILE_ATTRIBUTE_SYSTEM}) {
+    for (const DWORD attribute : {FILE_ATTRIBUTE_HIDDEN, FILE_ATTRIBUTE_SYSTEM}) {
         PatchedProject project;
-        ASSERT_TRUE(SetFileAttributesW(Widen(project.folder.File("RPG.ini")).c_str(), mark));
+        ASSERT_TRUE(SetFileAttributesW(Widen(project.folder.File("RPG.ini")).c_str(), attribute));
         ScriptedMessageBoxes boxes({MessageAnswer::Yes});
         project.Choose(boxes);
         EXPECT_EQ(project.folder.Names(), (Names{"RPG_RT.exe", "RPG_RT.ini"}));
