@@ -55,7 +55,7 @@ FileErrorWords ExplainFileError(FileCause cause) {
 }
 
 std::string SystemWording(const FileError& error) {
-    if (error.code == 0 && error.description.empty()) return "";
+    if (error.code == 0) return error.description.empty() ? "" : "(" + error.description + ")";
     return "(Fehler " + std::to_string(error.code) +
            (error.description.empty() ? "" : ": " + error.description) + ")";
 }

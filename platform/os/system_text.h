@@ -18,7 +18,8 @@ struct FileErrorWords {
 FileErrorWords ExplainFileError(FileCause cause);
 
 // The system's own wording, in brackets, to follow the German sentences:
-// "(Fehler 32: Der Prozess kann nicht ...)"; empty for a failure no system call reported.
+// "(Fehler 32: Der Prozess kann nicht ...)"; for a failure no system call reported, only
+// its own words, if any.
 std::string SystemWording(const FileError& error);
 
 // Puts `subject` (the file the failure is about) in the place of every insert sequence;

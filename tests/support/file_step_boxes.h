@@ -24,7 +24,7 @@ inline ::testing::AssertionResult TellsOfFailedStep(const std::string& text,
     if (german.back() != '.')
         return ::testing::AssertionFailure() << "no closing sentence in: " << text;
     if (lineEnd != std::string::npos &&
-        (text.compare(lineEnd + 2, 7, "(Fehler") != 0 || text.back() != ')'))
+        (text.compare(lineEnd + 2, 1, "(") != 0 || text.back() != ')'))
         return ::testing::AssertionFailure() << "the system's wording is not in brackets: " << text;
     return ::testing::AssertionSuccess();
 }
