@@ -34,7 +34,7 @@ inline bool MakeLink(const std::string& target, const std::string& link) {
 #ifdef _WIN32
     const std::string from = UnixName(target), to = UnixName(link);
     if (from.empty() || to.empty()) return false;
-    std::wstring command = Widen("Z:\\bin\\ln -s '" + from + "' '" + to + "'");
+    std::wstring command = Widen("Z:\\bin\\ln -s \"" + from + "\" \"" + to + "\"");
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
