@@ -44,8 +44,8 @@ bool InstallSequence::Sequence(const InstallRequest& request) {
     const bool changesFiles = request.menus || request.launcher || takeLauncherOut;
     FolderRun run(files_, request.projectFolder);
     FileStepFailure refusal;
-    if (const FolderRun::Start start = changesFiles ? run.Begin(refusal) : FolderRun::Start::kStarted;
-        start != FolderRun::Start::kStarted) {
+    const FolderRun::Start start = changesFiles ? run.Begin(refusal) : FolderRun::Start::kStarted;
+    if (start != FolderRun::Start::kStarted) {
         report_.Refused();
         boxes_.Show(FolderRunRefusal(start, refusal), " Fehler", MessageIcon::Critical,
                     MessageButtons::Ok);
@@ -115,7 +115,8 @@ bool InstallSequence::RemoveLauncher(const InstallRequest& request, const Bytes*
                                      const Bytes& unpatched, FileStepFailure& failed) {
     UndoJournal journal;
     const std::string runtime = ProjectFile(request.projectFolder, kMovedRuntimeName);
-    const ReadOnlyRule keepReadOnly = ReadOnlyRuleFor(kMovedRuntimeName, Stage::kInstalled, runtime);
+    const ReadOnlyRule keepReadOnly =
+        ReadOnlyRuleFor(kMovedRuntimeName, Stage::kInstalled, runtime);
     if (patchedRuntime) {
         if (!ReplaceStaged(files_, runtime, *patchedRuntime, keepReadOnly, &failed.error)) {
             failed.file = ShownName(kMovedRuntimeName);

@@ -43,7 +43,8 @@ bool GiveSecondNames(FileLayer& files, const ProjectNames& names, const Bytes* p
                               : FailRename(failure, kRuntimeName, kMovedRuntimeName, journal);
     journal.Add(ShownName(kMovedRuntimeName), [&files, names] {
         return RemoveName(files, names.movedRuntime,
-                          ReadOnlyRuleFor(kMovedRuntimeName, Stage::kMidRun, names.runtime), nullptr);
+                          ReadOnlyRuleFor(kMovedRuntimeName, Stage::kMidRun, names.runtime),
+                          nullptr);
     });
     // The runtime with its new bytes is still the maker's file: a removal gives it back
     // with the read-only attribute it had.

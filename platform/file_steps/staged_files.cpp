@@ -56,9 +56,10 @@ bool WriteStaged(FileLayer& files, const std::string& target, const Bytes& conte
 
 bool ReplaceStaged(FileLayer& files, const std::string& target, const Bytes& content,
                    const ReadOnlyRule& rule, FileError* error) {
-    return Stage(files, target, content,
-                 [&](const std::string& part) { return MoveOverName(files, part, target, rule, error); },
-                 error);
+    return Stage(
+        files, target, content,
+        [&](const std::string& part) { return MoveOverName(files, part, target, rule, error); },
+        error);
 }
 
 bool RemoveName(FileLayer& files, const std::string& path, const ReadOnlyRule& rule,

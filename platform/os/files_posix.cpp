@@ -270,7 +270,8 @@ HoldOutcome HoldFile(const std::string& path, HeldFile& held, Bytes& content) {
     content.clear();
     std::uint8_t buffer[4096];
     ssize_t n = 0;
-    while ((n = ::read(fd, buffer, sizeof buffer)) > 0) content.insert(content.end(), buffer, buffer + n);
+    while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
+        content.insert(content.end(), buffer, buffer + n);
     return HoldOutcome::kHeld;
 }
 

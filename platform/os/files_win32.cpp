@@ -10,8 +10,8 @@ namespace qm {
 namespace {
 
 bool Fail(FileError* error, DWORD code = GetLastError()) {
-    if (error)
-        *error = {static_cast<int>(code), DescribeError(code), CauseOfSystemError(static_cast<int>(code))};
+    const int number = static_cast<int>(code);
+    if (error) *error = {number, DescribeError(code), CauseOfSystemError(number)};
     return false;
 }
 
