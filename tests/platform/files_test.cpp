@@ -208,5 +208,26 @@ TEST(FilesTest, AFileLockedByAnotherHandleCannotBeReplacedAndKeepsItsBytes) {
 }
 #endif
 
+// A held file is a lock: a second opener cannot hold it while the first does, can once
+// it is let go, and the holder may delete it while it holds it.
+TEST(HeldFileTest, OnlyOneHolderAtATimeAndTheHolderMayDeleteIt) {
+    TempFolder folder;
+    const std::string path = folder.File("~qm~QM.run");
+    HeldFile first;
+    ASSERT_TRUE(CreateHeldFile(path, B("journal"), first));
+    EXPECT_FALSE(CreateHeldFile(path, B("other"), first));
+    HeldFile second;
+    Bytes content;
+    EXPECT_EQ(HoldFile(path, second, content), HoldOutcome::kHeldByAnother);
+    EXPECT_FALSE(second.held());
+    first.Release();
+    EXPECT_EQ(HoldFile(path, second, content), HoldOutcome::kHeld);
+    EXPECT_EQ(content, B("journal"));
+    EXPECT_TRUE(RemoveFile(path));
+    second.Release();
+    EXPECT_FALSE(IsFile(path));
+    EXPECT_EQ(HoldFile(path, second, content), HoldOutcome::kNotHeld);
+}
+
 }  // namespace
 }  // namespace qm
