@@ -27,6 +27,12 @@ FileError SystemError(int code) {
 #endif
 }
 
+const char* const kInUse = "ein anderes Programm hält sie offen, etwa das laufende Spiel";
+const char* const kFull = "das Laufwerk ist voll";
+const char* const kGone = "sie oder ihr Ordner wurde nicht gefunden";
+const char* const kProtected = "das Laufwerk ist schreibgeschützt";
+const char* const kInTheWay = "eine andere Datei dieses Namens steht im Weg";
+
 struct SystemErrorCase {
     const char* name;
     int code;
@@ -52,23 +58,22 @@ INSTANTIATE_TEST_SUITE_P(
 #ifdef _WIN32
     ::testing::Values(
         SystemErrorCase{"access_denied", ERROR_ACCESS_DENIED, "der Zugriff wurde verweigert"},
-        SystemErrorCase{"sharing_violation", ERROR_SHARING_VIOLATION,
-                        "ein anderes Programm hält sie offen, etwa das laufende Spiel"},
-        SystemErrorCase{"lock_violation", ERROR_LOCK_VIOLATION, "ein anderes Programm hält sie offen"},
-        SystemErrorCase{"disk_full", ERROR_DISK_FULL, "das Laufwerk ist voll"},
-        SystemErrorCase{"handle_disk_full", ERROR_HANDLE_DISK_FULL, "das Laufwerk ist voll"},
-        SystemErrorCase{"path_not_found", ERROR_PATH_NOT_FOUND, "sie oder ihr Ordner wurde nicht gefunden"},
-        SystemErrorCase{"file_not_found", ERROR_FILE_NOT_FOUND, "sie oder ihr Ordner wurde nicht gefunden"},
-        SystemErrorCase{"write_protected", ERROR_WRITE_PROTECT, "das Laufwerk ist schreibgeschützt"},
-        SystemErrorCase{"file_exists", ERROR_ALREADY_EXISTS, "eine andere Datei dieses Namens steht im Weg"}),
+        SystemErrorCase{"sharing_violation", ERROR_SHARING_VIOLATION, kInUse},
+        SystemErrorCase{"lock_violation", ERROR_LOCK_VIOLATION, kInUse},
+        SystemErrorCase{"disk_full", ERROR_DISK_FULL, kFull},
+        SystemErrorCase{"handle_disk_full", ERROR_HANDLE_DISK_FULL, kFull},
+        SystemErrorCase{"path_not_found", ERROR_PATH_NOT_FOUND, kGone},
+        SystemErrorCase{"file_not_found", ERROR_FILE_NOT_FOUND, kGone},
+        SystemErrorCase{"write_protected", ERROR_WRITE_PROTECT, kProtected},
+        SystemErrorCase{"file_exists", ERROR_ALREADY_EXISTS, kInTheWay}),
 #else
     ::testing::Values(
         SystemErrorCase{"access_denied", EACCES, "der Zugriff wurde verweigert"},
-        SystemErrorCase{"busy", ETXTBSY, "ein anderes Programm hält sie offen, etwa das laufende Spiel"},
-        SystemErrorCase{"disk_full", ENOSPC, "das Laufwerk ist voll"},
-        SystemErrorCase{"path_not_found", ENOENT, "sie oder ihr Ordner wurde nicht gefunden"},
-        SystemErrorCase{"write_protected", EROFS, "das Laufwerk ist schreibgeschützt"},
-        SystemErrorCase{"file_exists", EEXIST, "eine andere Datei dieses Namens steht im Weg"},
+        SystemErrorCase{"busy", ETXTBSY, kInUse},
+        SystemErrorCase{"disk_full", ENOSPC, kFull},
+        SystemErrorCase{"path_not_found", ENOENT, kGone},
+        SystemErrorCase{"write_protected", EROFS, kProtected},
+        SystemErrorCase{"file_exists", EEXIST, kInTheWay},
         SystemErrorCase{"link_loop", ELOOP, "sie ist ein symbolischer Link"}),
 #endif
     [](const auto& info) { return std::string(info.param.name); });
