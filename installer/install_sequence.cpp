@@ -1,5 +1,7 @@
 #include "installer/install_sequence.h"
 
+#include "installer/file_step_message.h"
+#include "installer/folder_run.h"
 #include "installer/launcher_deployment.h"
 #include "installer/launcher_removal.h"
 #include "installer/pe_resources.h"
@@ -7,19 +9,11 @@
 #include "platform/file_steps/undo_journal.h"
 
 namespace qm {
-namespace {
-
-constexpr const char* kNoTitleMessage =
-    "Der Spieltitel konnte nicht gelesen werden. Bitte RPG_RT.ini prüfen und den "
-    "Projektordner erneut wählen.";
-
-}  // namespace
-
-bool Aus_Resource_Speichern(FileLayer& files, const ResourceReader& resources, int Res_ID,
-                            const PropertyBag& bag, const std::string& Save_File,
-                            FileError* error, const Bytes* runtime) {
+bool WriteLauncherFile(FileLayer& files, const ResourceReader& resources, int resourceId,
+                       const PropertyBag& bag, const std::string& path, FileError* error,
+                       const Bytes* runtime) {
     Bytes launcher;
-    if (!resources(Res_ID, launcher)) {
+    if (!resources(resourceId, launcher)) {
         if (error) *error = {0, "Die Launcher-Ressource fehlt im Programm."};
         return false;
     }
@@ -27,7 +21,7 @@ bool Aus_Resource_Speichern(FileLayer& files, const ResourceReader& resources, i
     // not read, leaves the Launcher as it is.
     if (runtime) TakeOverRuntimeIcons(launcher, *runtime);
     AppendSettingsBlock(launcher, bag);
-    return WriteStaged(files, Save_File, launcher, error);
+    return WriteStaged(files, path, launcher, error);
 }
 
 void InstallSequence::Run(const InstallRequest& request) {
@@ -47,22 +41,28 @@ bool InstallSequence::Sequence(const InstallRequest& request) {
                     " Fehler", MessageIcon::Critical, MessageButtons::Ok);
         return false;
     }
-    // The Launcher finds the game's window by its title, and without one it starts no
-    // game at all: nothing is changed until the folder gives a title.
-    if (request.launcher && (!request.gameTitle || request.gameTitle->empty())) {
-        boxes_.Show(kNoTitleMessage, " Fehler", MessageIcon::Critical, MessageButtons::Ok);
+    // Neither mouse layer nor logo in an installed folder: the Launcher goes, as a removal
+    // takes it, and the runtime keeps only the menu bytes.
+    const bool takeLauncherOut = !request.launcher && request.mode == kPatchedProject;
+    // A run that changes nothing needs no hold on the folder.
+    const bool changesFiles = request.menus || request.launcher || takeLauncherOut;
+    FolderRun run(files_, request.projectFolder);
+    FileStepFailure refusal;
+    const FolderRun::Start start = changesFiles ? run.Begin(refusal) : FolderRun::Start::kStarted;
+    if (start != FolderRun::Start::kStarted) {
+        report_.Refused();
+        boxes_.Show(FolderRunRefusal(start, refusal), " Fehler", MessageIcon::Critical,
+                    MessageButtons::Ok);
         return false;
     }
     report_.Started();
     Bytes runtime;
     Bytes unpatched;
-    // Neither mouse layer nor logo in an installed folder: the Launcher goes, as a removal
-    // takes it, and the runtime keeps only the menu bytes.
-    const bool takeLauncherOut = !request.launcher && request.mode == kPatchedProject;
     if (request.menus) {
         FileError failure;
         if (!files_.Read(request.runtimePath, runtime, &failure)) {
-            ReportRuntimeError(failure);
+            run.End();
+            ReportRuntimeError(request.runtimePath, "gelesen", failure);
             return false;
         }
         if (takeLauncherOut) unpatched = runtime;
@@ -72,6 +72,7 @@ bool InstallSequence::Sequence(const InstallRequest& request) {
         // Menù".
         if (!HasTheRowsToChange(PatchMenus(runtime, *request.menus), *request.menus)) {
             report_.Refused();
+            run.End();
             boxes_.Show(kChosenMenuSpotsMissingMessage, " Fehler", MessageIcon::Critical,
                         MessageButtons::Ok);
             return false;
@@ -79,21 +80,26 @@ bool InstallSequence::Sequence(const InstallRequest& request) {
         // With a Launcher to come or to go the new bytes go to RPG.res as part of its
         // steps; otherwise the runtime gets them where it stands.
         if (!request.launcher && !takeLauncherOut &&
-            !ReplaceStaged(files_, request.runtimePath, runtime, &failure)) {
-            ReportRuntimeError(failure);
+            !ReplaceStaged(files_, request.runtimePath, runtime,
+                           ReadOnlyRuleFor(kRuntimeName, Stage::kFresh, request.runtimePath),
+                           &failure)) {
+            run.End();
+            ReportRuntimeError(request.runtimePath, "geschrieben", failure);
             return false;
         }
     }
     pump_();
+    FileStepFailure failed;
     if (request.launcher &&
-        !rename(request, *request.launcher, request.menus ? &runtime : nullptr)) {
+        !DeployLauncher(request, *request.launcher, request.menus ? &runtime : nullptr, failed)) {
         report_.Status("");  // the progress it showed came to nothing
-        return false;
+        return Failed(run, failed);
     }
     if (takeLauncherOut &&
-        !TakeOut(request, request.menus ? &runtime : nullptr, unpatched))
-        return false;
+        !RemoveLauncher(request, request.menus ? &runtime : nullptr, unpatched, failed))
+        return Failed(run, failed);
     pump_();
+    run.End();
     report_.Succeeded();
     report_.Status(takeLauncherOut ? "Klickwerk entfernt, Patching erfolgreich!"
                                    : "Patching erfolgreich durchgeführt!");
@@ -101,78 +107,78 @@ bool InstallSequence::Sequence(const InstallRequest& request) {
     return true;
 }
 
+bool InstallSequence::Failed(FolderRun& run, const FileStepFailure& failed) {
+    if (!failed.notPutBack.empty()) run.KeepForRecovery();
+    run.End();
+    ReportFileStepFailure(failed);
+    return false;
+}
+
 // RPG.res gets the new menu bytes while the Launcher still stands, then takes RPG_RT.exe's
 // place: the folder ends as a project as it ships, with those bytes.
-bool InstallSequence::TakeOut(const InstallRequest& request, const Bytes* patchedRuntime,
-                              const Bytes& unpatched) {
+bool InstallSequence::RemoveLauncher(const InstallRequest& request, const Bytes* patchedRuntime,
+                                     const Bytes& unpatched, FileStepFailure& failed) {
     UndoJournal journal;
-    FileStepFailure failed;
     const std::string runtime = ProjectFile(request.projectFolder, kMovedRuntimeName);
+    const ReadOnlyRule keepReadOnly =
+        ReadOnlyRuleFor(kMovedRuntimeName, Stage::kInstalled, runtime);
     if (patchedRuntime) {
-        if (!ReplaceKeepingMark(files_, runtime, *patchedRuntime, &failed.error)) {
+        if (!ReplaceStaged(files_, runtime, *patchedRuntime, keepReadOnly, &failed.error)) {
             failed.file = ShownName(kMovedRuntimeName);
             failed.action = "geschrieben";
-            ReportFileStepFailure(failed);
             return false;
         }
-        journal.Add(ShownName(kMovedRuntimeName), [this, runtime, &unpatched] {
-            return ReplaceKeepingMark(files_, runtime, unpatched, nullptr);
+        journal.Add(ShownName(kMovedRuntimeName), [this, runtime, &unpatched, keepReadOnly] {
+            return ReplaceStaged(files_, runtime, unpatched, keepReadOnly, nullptr);
         });
     }
-    if (!TakeLauncherOut(files_, request.projectFolder, journal, failed)) {
-        ReportFileStepFailure(failed);
-        return false;
-    }
+    if (!TakeLauncherOut(files_, request.projectFolder, journal, failed)) return false;
     journal.Commit();
     return true;
 }
 
-// The Launcher is built whole, block included, under a name of its own first; only then
+// The Launcher is built whole, block included, under its waiting name first; only then
 // does it take the runtime's place, so the real runtime never receives a block.
-bool InstallSequence::rename(const InstallRequest& request, const LauncherSettings& launcher,
-                             const Bytes* patchedRuntime) {
+bool InstallSequence::DeployLauncher(const InstallRequest& request,
+                                     const LauncherSettings& launcher,
+                                     const Bytes* patchedRuntime, FileStepFailure& failed) {
     const std::string& folder = request.projectFolder;
     const std::string ready = ProjectFile(folder, kReadyLauncherName);
     if (launcher.mouse) report_.Status("Mauseinträge werden geschrieben");
     if (launcher.logo) report_.Status("Bildeinträge werden geschrieben");
-    FileError failure;
     // The bytes that become RPG.res give the Launcher the game's icon.
     Bytes standing;
     const Bytes* runtime = patchedRuntime;
     if (!runtime && files_.Read(request.runtimePath, standing, nullptr)) runtime = &standing;
-    if (!Aus_Resource_Speichern(files_, resources_, kLauncherResourceId,
-                                BuildSettingsBag(launcher), ready, &failure, runtime)) {
-        ReportCompilationError(failure);
+    if (!WriteLauncherFile(files_, resources_, kLauncherResourceId, BuildSettingsBag(launcher),
+                           ready, &failed.error, runtime)) {
+        failed.file = ShownName(kReadyLauncherName);
+        failed.action = "geschrieben";
         return false;
     }
     // Taken back last: while RPG.res stands, the ready Launcher tells the recovery to finish
     // the install. Once it has taken RPG_RT.exe's place it has nothing left to undo.
     UndoJournal journal;
-    journal.Add("", [this, ready] { return !files_.IsFile(ready) || files_.Remove(ready, nullptr); });
-    FileStepFailure failed;
+    journal.Add("", [this, ready] {
+        return !files_.IsFile(ready) ||
+               RemoveName(files_, ready, ReadOnlyRuleFor(kReadyLauncherName, Stage::kMidRun),
+                          nullptr);
+    });
     if (!PutLauncherInPlace(files_, folder, request.mode == kPatchedProject, patchedRuntime,
-                            journal, failed)) {
-        ReportFileStepFailure(failed);
+                            journal, failed))
         return false;
-    }
     journal.Commit();
     return true;
 }
 
 void InstallSequence::ReportFileStepFailure(const FileStepFailure& failed) {
-    boxes_.Show("Die Datei " + failed.file + " konnte nicht " + failed.action + " werden. " +
-                    RollBackNote(failed.notPutBack) + "\r\n" + failed.error.description,
-                " Fehler", MessageIcon::Critical, MessageButtons::Ok);
+    boxes_.Show(FileStepMessage(failed), " Fehler", MessageIcon::Critical, MessageButtons::Ok);
 }
 
-void InstallSequence::ReportRuntimeError(const FileError& failure) {
-    boxes_.Show("Fehler: " + std::to_string(failure.code) + "\r\n" + failure.description,
-                " Fehler", MessageIcon::Critical, MessageButtons::Ok);
-}
-
-void InstallSequence::ReportCompilationError(const FileError& failure) {
-    boxes_.Show("There was an error during compilation\r\n\r\n" + failure.description, "Error",
-                MessageIcon::Critical, MessageButtons::Ok);
+void InstallSequence::ReportRuntimeError(const std::string& runtimePath, const char* action,
+                                         const FileError& failure) {
+    ReportFileStepFailure({runtimePath.substr(runtimePath.find_last_of("\\/") + 1), action,
+                           failure, {}});
 }
 
 }  // namespace qm

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "installer/folder_run.h"
 #include "installer/menu_patcher.h"
 #include "installer/project_files.h"
 #include "installer/property_bag.h"
@@ -28,15 +29,14 @@ using ResourceReader = std::function<bool(int resourceId, Bytes& content)>;
 // Writes the resource's bytes, with the settings block `bag` added, to a new file; an
 // existing file is left as it is. Given the runtime the Launcher stands in for, the
 // Launcher shows the runtime's icon and version.
-bool Aus_Resource_Speichern(FileLayer& files, const ResourceReader& resources, int Res_ID,
-                            const PropertyBag& bag, const std::string& Save_File,
-                            FileError* error = nullptr, const Bytes* runtime = nullptr);
+bool WriteLauncherFile(FileLayer& files, const ResourceReader& resources, int resourceId,
+                       const PropertyBag& bag, const std::string& path,
+                       FileError* error = nullptr, const Bytes* runtime = nullptr);
 
 // One install, as the user asked for it at the click.
 struct InstallRequest {
     std::string projectFolder;
     InstallMode mode = kNoFolder;
-    std::optional<std::string> gameTitle;  // none: the folder's ini gave no title
     std::string runtimePath;               // the runtime whose menus are patched
     std::optional<MenuFlags> menus;        // none: the menu bytes stay as they are
     std::optional<LauncherSettings> launcher;  // none: no Launcher is deployed
@@ -66,13 +66,14 @@ public:
 
 private:
     bool Sequence(const InstallRequest& request);
-    bool rename(const InstallRequest& request, const LauncherSettings& launcher,
-                const Bytes* patchedRuntime);
-    bool TakeOut(const InstallRequest& request, const Bytes* patchedRuntime,
-                 const Bytes& unpatched);
-    void ReportRuntimeError(const FileError& failure);
+    bool DeployLauncher(const InstallRequest& request, const LauncherSettings& launcher,
+                        const Bytes* patchedRuntime, FileStepFailure& failed);
+    bool RemoveLauncher(const InstallRequest& request, const Bytes* patchedRuntime,
+                        const Bytes& unpatched, FileStepFailure& failed);
+    bool Failed(FolderRun& run, const FileStepFailure& failed);
+    void ReportRuntimeError(const std::string& runtimePath, const char* action,
+                            const FileError& failure);
     void ReportFileStepFailure(const FileStepFailure& failed);
-    void ReportCompilationError(const FileError& failure);
 
     InstallReport& report_;
     MessageBoxes& boxes_;

@@ -1,5 +1,6 @@
 #include "installer/launcher_deployment.h"
 
+#include "installer/file_step_message.h"
 #include "installer/project_files.h"
 #include "platform/file_steps/staged_files.h"
 
@@ -14,6 +15,13 @@ bool Fail(FileStepFailure& failure, const char* name, const char* action,
     return false;
 }
 
+bool FailRename(FileStepFailure& failure, const char* from, const char* to,
+                UndoJournal& journal) {
+    NameFailedRename(failure, from, to, "verschoben");
+    failure.notPutBack = journal.RollBack();
+    return false;
+}
+
 // The ready Launcher would not take RPG_RT.exe's place: which of the two was at fault.
 const char* MovedFrom(FileLayer& files, const std::string& readyLauncher) {
     return MoveFailedAtSource(files, readyLauncher) ? kReadyLauncherName : kRuntimeName;
@@ -24,29 +32,32 @@ const char* MovedFrom(FileLayer& files, const std::string& readyLauncher) {
 bool GiveSecondNames(FileLayer& files, const ProjectNames& names, const Bytes* patchedRuntime,
                      UndoJournal& journal, FileStepFailure& failure) {
     if (files.IsFile(names.movedRuntime)) {
-        failure.error = {0, "Eine andere Datei trägt den Namen RPG.res schon."};
-        return Fail(failure, kRuntimeName, "verschoben", journal);
+        failure.error = {0, "", FileCause::kNameTaken};
+        return FailRename(failure, kRuntimeName, kMovedRuntimeName, journal);
     }
     const bool placed =
         patchedRuntime ? WriteStaged(files, names.movedRuntime, *patchedRuntime, &failure.error)
                        : AddName(files, names.runtime, names.movedRuntime, &failure.error);
     if (!placed)
         return patchedRuntime ? Fail(failure, kMovedRuntimeName, "geschrieben", journal)
-                              : Fail(failure, kRuntimeName, "verschoben", journal);
+                              : FailRename(failure, kRuntimeName, kMovedRuntimeName, journal);
     journal.Add(ShownName(kMovedRuntimeName), [&files, names] {
-        return RemoveName(files, names.movedRuntime, names.runtime, nullptr);
+        return RemoveName(files, names.movedRuntime,
+                          ReadOnlyRuleFor(kMovedRuntimeName, Stage::kMidRun, names.runtime),
+                          nullptr);
     });
-    // The runtime with its new bytes is still the user's file: a removal gives it back
-    // with the mark it had.
+    // The runtime with its new bytes is still the maker's file: a removal gives it back
+    // with the read-only attribute it had.
     if (patchedRuntime && files.IsReadOnly(names.runtime))
-        files.Mark(names.movedRuntime, true, nullptr);
+        files.SetReadOnly(names.movedRuntime, true, nullptr);
     if (!files.IsFile(names.ini)) return true;  // a missing ini only skips its own step
     const bool iniNameTaken = files.IsFile(names.movedIni);
     if (!AddName(files, names.ini, names.movedIni, &failure.error))
-        return Fail(failure, kGameIniName, "verschoben", journal);
+        return FailRename(failure, kGameIniName, kMovedIniName, journal);
     if (!iniNameTaken)
         journal.Add(ShownName(kMovedIniName), [&files, names] {
-            return RemoveName(files, names.movedIni, names.ini, nullptr);
+            return RemoveName(files, names.movedIni,
+                              ReadOnlyRuleFor(kMovedIniName, Stage::kMidRun, names.ini), nullptr);
         });
     return true;
 }
@@ -59,14 +70,17 @@ bool ReplaceLauncher(FileLayer& files, const ProjectNames& names, const Bytes* p
     Bytes oldLauncher;
     if (!files.Read(names.runtime, oldLauncher, &failure.error))
         return Fail(failure, kRuntimeName, "gelesen", journal);
-    if (!MoveOverName(files, names.readyLauncher, names.runtime, "", &failure.error))
+    const ReadOnlyRule launcherRule = ReadOnlyRuleFor(kRuntimeName, Stage::kInstalled);
+    if (!MoveOverName(files, names.readyLauncher, names.runtime, launcherRule, &failure.error))
         return Fail(failure, MovedFrom(files, names.readyLauncher), "verschoben", journal);
     journal.Add(ShownName(kRuntimeName),
-                [&files, path = names.runtime, old = std::move(oldLauncher)] {
-                    return ReplaceStaged(files, path, old, nullptr);
+                [&files, path = names.runtime, old = std::move(oldLauncher), launcherRule] {
+                    return ReplaceStaged(files, path, old, launcherRule, nullptr);
                 });
     if (patchedRuntime &&
-        !ReplaceKeepingMark(files, names.movedRuntime, *patchedRuntime, &failure.error))
+        !ReplaceStaged(files, names.movedRuntime, *patchedRuntime,
+                       ReadOnlyRuleFor(kMovedRuntimeName, Stage::kInstalled, names.movedRuntime),
+                       &failure.error))
         return Fail(failure, kMovedRuntimeName, "geschrieben", journal);
     return true;
 }
@@ -87,14 +101,17 @@ bool PutLauncherInPlace(FileLayer& files, const std::string& folder, bool overLa
     }
     if (overLauncher) return ReplaceLauncher(files, names, patchedRuntime, journal, failure);
     if (!GiveSecondNames(files, names, patchedRuntime, journal, failure)) return false;
-    // RPG_RT.exe now holds a runtime that RPG.res holds too: a name of ours, whatever its
-    // mark, which RPG.res keeps.
-    if (!MoveOverName(files, names.readyLauncher, names.runtime, names.movedRuntime,
+    // RPG_RT.exe is now a second name of RPG.res: its read-only attribute may go for the
+    // step, and RPG.res gets it back.
+    if (!MoveOverName(files, names.readyLauncher, names.runtime,
+                      ReadOnlyRuleFor(kRuntimeName, Stage::kMidRun, names.movedRuntime),
                       &failure.error))
         return Fail(failure, MovedFrom(files, names.readyLauncher), "verschoben", journal);
     // The Launcher starts the runtime with RPG.ini; should this fail, the ini has one name
     // too many, which the next choice of the folder drops.
-    if (files.IsFile(names.movedIni)) RemoveName(files, names.ini, names.movedIni, nullptr);
+    if (files.IsFile(names.movedIni))
+        RemoveName(files, names.ini, ReadOnlyRuleFor(kGameIniName, Stage::kMidRun, names.movedIni),
+                   nullptr);
     return true;
 }
 

@@ -19,14 +19,77 @@ inline constexpr const char* kRuntimeName = "\\RPG_RT.exe";     // runtime, or t
 inline constexpr const char* kGameIniName = "\\RPG_RT.ini";
 inline constexpr const char* kMovedRuntimeName = "\\RPG.res";   // the runtime once installed
 inline constexpr const char* kMovedIniName = "\\RPG.ini";
+// The names a run makes up have the staging form (kStagingPrefix), which no game maker
+// uses, and are as long as the game's own names, so they fit wherever those fit: a folder
+// of up to 248 characters, the most that Windows creates.
 // A new Launcher, written whole with its settings block, waiting to take RPG_RT.exe's place.
-// No longer than the game's own names, so that it fits wherever they fit.
-inline constexpr const char* kReadyLauncherName = "\\RPG_RT.new";
+inline constexpr const char* kReadyLauncherName = "\\~qm~RT.new";
+// Held open without sharing while a run changes the folder; records what a recovery needs.
+inline constexpr const char* kJournalName = "\\~qm~QM.run";
 
-// Every name a run of ours gives a file in the project folder; each may also stand under
-// its PartName while it is written.
-inline constexpr const char* kProjectFileNames[] = {kRuntimeName, kGameIniName, kMovedRuntimeName,
-                                                    kMovedIniName, kReadyLauncherName};
+// Every name a run of ours gives a file in the project folder; each but the journal may
+// also stand under its PartName while it is written.
+inline constexpr const char* kProjectFileNames[] = {kRuntimeName,  kGameIniName,
+                                                    kMovedRuntimeName, kMovedIniName,
+                                                    kReadyLauncherName, kJournalName};
+
+// Whose bytes a project file name holds, which decides what a step that removes or
+// replaces the name may do with its read-only attribute.
+enum class Owner {
+    kNobody,      // the name stands empty at this stage
+    kMaker,       // the game's runtime or ini, under any of its names: the attribute goes
+                  // only for a step after which the bytes stand on, and comes back on them
+    kOursStaged,  // written by a run for a later step: the attribute goes with the file
+    kOursPlaced,  // the Launcher in the runtime's place: the attribute goes with the file
+};
+
+// The stages of a folder: as the game maker ships it, between two whole states while a
+// run of ours is under way (or was cut off), and with the Launcher installed.
+enum class Stage { kFresh, kMidRun, kInstalled };
+
+struct ProjectFileOwners {
+    const char* name;
+    Owner fresh, midRun, installed;
+};
+
+// The one table of the project's file names and their owners. Mid-run RPG_RT.exe is the
+// runtime, a second name of RPG.res or already the new Launcher: the maker's rule holds,
+// the stricter. Part files (PartName) are ours, staged, at every stage.
+inline constexpr ProjectFileOwners kProjectFileOwners[] = {
+    {kRuntimeName, Owner::kMaker, Owner::kMaker, Owner::kOursPlaced},
+    {kGameIniName, Owner::kMaker, Owner::kMaker, Owner::kNobody},
+    {kMovedRuntimeName, Owner::kNobody, Owner::kMaker, Owner::kMaker},
+    {kMovedIniName, Owner::kNobody, Owner::kMaker, Owner::kMaker},
+    {kReadyLauncherName, Owner::kNobody, Owner::kOursStaged, Owner::kNobody},
+    {kJournalName, Owner::kNobody, Owner::kOursStaged, Owner::kNobody},
+};
+
+inline Owner OwnerOf(const char* fixedName, Stage stage) {
+    for (const ProjectFileOwners& file : kProjectFileOwners)
+        if (std::char_traits<char>::compare(file.name, fixedName,
+                                            std::char_traits<char>::length(fixedName) + 1) == 0)
+            return stage == Stage::kFresh ? file.fresh
+                   : stage == Stage::kMidRun ? file.midRun
+                                             : file.installed;
+    return IsStagingName(fixedName + 1) ? Owner::kOursStaged : Owner::kNobody;
+}
+
+// What a step that removes or replaces the name at `stage` does with its read-only
+// attribute. `survivor`: the name whose bytes stand on after the step (the file's other
+// name, or the name itself for a replace); empty when none does.
+inline ReadOnlyRule ReadOnlyRuleFor(const char* fixedName, Stage stage,
+                                    const std::string& survivor = "") {
+    switch (OwnerOf(fixedName, stage)) {
+        case Owner::kMaker:
+            return {!survivor.empty(), survivor};
+        case Owner::kOursStaged:
+        case Owner::kOursPlaced:
+            return {true, ""};
+        case Owner::kNobody:
+            break;
+    }
+    return {};
+}
 
 // Windows starts no program from, and opens no file by, a plain name longer than
 // MAX_PATH - 1 characters; the game's runtime knows no other names.
@@ -54,12 +117,14 @@ inline std::string ProjectFile(const std::string& folder, const char* fixedName)
 // Every file name of one project folder that the file steps use.
 struct ProjectNames {
     explicit ProjectNames(const std::string& folder)
-        : runtime(ProjectFile(folder, kRuntimeName)),
+        : folder(folder),
+          runtime(ProjectFile(folder, kRuntimeName)),
           ini(ProjectFile(folder, kGameIniName)),
           movedRuntime(ProjectFile(folder, kMovedRuntimeName)),
           movedIni(ProjectFile(folder, kMovedIniName)),
-          readyLauncher(ProjectFile(folder, kReadyLauncherName)) {}
-    std::string runtime, ini, movedRuntime, movedIni, readyLauncher;
+          readyLauncher(ProjectFile(folder, kReadyLauncherName)),
+          journal(ProjectFile(folder, kJournalName)) {}
+    std::string folder, runtime, ini, movedRuntime, movedIni, readyLauncher, journal;
 };
 
 // The name as a message shows it: "RPG_RT.exe".
@@ -73,20 +138,11 @@ inline bool NoneHeldOpen(FileLayer& files, const std::string& folder,
         const std::string path = ProjectFile(folder, name);
         if (files.IsFile(path) && files.IsHeldOpen(path)) {
             failure.file = ShownName(name);
-            failure.error = {0, "Ein anderes Programm hält die Datei offen."};
+            failure.error = {0, "", FileCause::kInUse};
             return false;
         }
     }
     return true;
-}
-
-// Ends a failure message: whether the rollback put every file back, and if not, which.
-inline std::string RollBackNote(const std::vector<std::string>& notPutBack) {
-    if (notPutBack.empty()) return "Das Projekt bleibt unverändert.";
-    std::string note = "Nicht zurückgesetzt werden konnten:";
-    for (std::size_t i = 0; i < notPutBack.size(); ++i)
-        note += (i == 0 ? " " : ", ") + notPutBack[i];
-    return note + ".";
 }
 
 // What a chosen folder holds: nothing chosen, a project as it ships, or one with the

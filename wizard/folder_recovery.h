@@ -11,9 +11,11 @@
 
 namespace qm::wizard {
 
-// Changes only what a cut-off run of ours can leave; a whole folder stays as it is.
-// Steps that fail are left for the next time: every state on the way is one of those.
-// Returns what it did, one line per file as the user is told it; empty when nothing.
+// Deletes or replaces only what it can prove a cut-off run of ours left: nothing without
+// the run's journal, nothing while another wizard holds it, no file of the staging form
+// that is not of the run's making; it gives a runtime without its name that name back. Steps that fail are left for the next time: every state on the way
+// is one of those. Returns what it did and what it left alone, one line per file as the
+// user is told it; empty when nothing.
 std::vector<std::string> RecoverProjectFolder(FileLayer& files, const std::string& folder);
 
 // The one box that tells the user what the recovery did, and why.

@@ -65,7 +65,6 @@ InstallRequest InstallRequestOf(const WizardModel& wizard) {
     InstallRequest request{.projectFolder = wizard.ProjectFolder(),
                            .mode = wizard.installMode(),
                            .runtimePath = wizard.TargetRuntimePath()};
-    if (wizard.GameTitleRead()) request.gameTitle = wizard.GameTitle();
     if (!wizard.MenuOptionsOff()) request.menus = SelectedMenuFlags(wizard);
     // An unticked logo box brings the Launcher even with no logo chosen: its block then
     // holds the title without a picture.

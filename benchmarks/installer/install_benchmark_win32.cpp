@@ -48,7 +48,6 @@ struct Project {
 InstallRequest Request(const Project& project, bool menuPatch) {
     InstallRequest request{.projectFolder = project.folder.path(),
                            .mode = kFreshProject,
-                           .gameTitle = "Benchmark",
                            .runtimePath = ProjectFile(project.folder.path(), kRuntimeName)};
     if (menuPatch) request.menus = MenuFlags{.centeredMenu = true};
     request.launcher = LauncherSettings{.mouse = translator::MouseSettings{{1, 1, 1, 1, 1, 1}, 6},
@@ -71,14 +70,24 @@ public:
     bool IsHeldOpen(const std::string& path) override {
         return Timed("look", &FileLayer::IsHeldOpen, path);
     }
+    bool IsLink(const std::string& path) override {
+        return Timed("look", &FileLayer::IsLink, path);
+    }
     bool Read(const std::string& path, Bytes& content, FileError* error) override {
         return Timed("read", &FileLayer::Read, path, content, error);
     }
     bool IsReadOnly(const std::string& path) override {
         return Timed("look", &FileLayer::IsReadOnly, path);
     }
+    HoldOutcome Hold(const std::string& path, HeldFile& held, Bytes& content) override {
+        return RealFiles().Hold(path, held, content);
+    }
     bool Create(const std::string& path, const Bytes& content, FileError* error) override {
         return Timed("write and flush", &FileLayer::Create, path, content, error);
+    }
+    bool CreateHeld(const std::string& path, const Bytes& content, HeldFile& held,
+                    FileError* error) override {
+        return Timed("write and flush", &FileLayer::CreateHeld, path, content, held, error);
     }
     bool Move(const std::string& from, const std::string& to, FileError* error) override {
         return Timed("move", &FileLayer::Move, from, to, error);
@@ -92,8 +101,8 @@ public:
     bool Remove(const std::string& path, FileError* error) override {
         return Timed("remove", &FileLayer::Remove, path, error);
     }
-    bool Mark(const std::string& path, bool readOnly, FileError* error) override {
-        return Timed("mark", &FileLayer::Mark, path, readOnly, error);
+    bool SetReadOnly(const std::string& path, bool readOnly, FileError* error) override {
+        return Timed("read-only attribute", &FileLayer::SetReadOnly, path, readOnly, error);
     }
 
     // Seconds and calls by kind of step.

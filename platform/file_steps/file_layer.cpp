@@ -7,12 +7,20 @@ class DiskFiles final : public FileLayer {
 public:
     bool IsFile(const std::string& path) override { return qm::IsFile(path); }
     bool IsHeldOpen(const std::string& path) override { return qm::IsHeldOpen(path); }
+    bool IsLink(const std::string& path) override { return qm::IsLink(path); }
     bool Read(const std::string& path, Bytes& content, FileError* error) override {
         return ReadWholeFile(path, content, error);
     }
     bool IsReadOnly(const std::string& path) override { return qm::IsReadOnly(path); }
+    HoldOutcome Hold(const std::string& path, HeldFile& held, Bytes& content) override {
+        return HoldFile(path, held, content);
+    }
     bool Create(const std::string& path, const Bytes& content, FileError* error) override {
         return CreateNewFile(path, content, error);
+    }
+    bool CreateHeld(const std::string& path, const Bytes& content, HeldFile& held,
+                    FileError* error) override {
+        return CreateHeldFile(path, content, held, error);
     }
     bool Move(const std::string& from, const std::string& to, FileError* error) override {
         return RenameFile(from, to, error);
@@ -26,8 +34,8 @@ public:
     bool Remove(const std::string& path, FileError* error) override {
         return RemoveFile(path, error);
     }
-    bool Mark(const std::string& path, bool readOnly, FileError* error) override {
-        return SetReadOnly(path, readOnly, error);
+    bool SetReadOnly(const std::string& path, bool readOnly, FileError* error) override {
+        return qm::SetReadOnly(path, readOnly, error);
     }
 };
 

@@ -1,36 +1,31 @@
 #include "platform/file_steps/staged_files.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace qm {
 namespace {
 
-using Place = bool (FileLayer::*)(const std::string&, const std::string&, FileError*);
-
-// Runs `step` with the read-only mark of `marked` taken off; a failed step gets the mark
-// back, a done one puts it back on `keeper`, which a second name shares. A mark that will
-// not come back is no reason to call a done step failed: the bytes are what counts.
-bool Unmarked(FileLayer& files, const std::string& marked, const std::string& keeper,
-              const std::function<bool()>& step, FileError* error) {
-    const bool readOnly = files.IsReadOnly(marked);
-    const bool keeperReadOnly = !keeper.empty() && files.IsReadOnly(keeper);
-    if (readOnly && !files.Mark(marked, false, error)) return false;
+// Runs `step` with the read-only attribute of `path` lifted where `rule` allows it; a
+// failed step gets it back, a done one puts it back on the rule's name. An attribute that
+// will not come back is no reason to call a done step failed: the bytes are what counts.
+bool WithoutReadOnly(FileLayer& files, const std::string& path, const ReadOnlyRule& rule,
+                     const std::function<bool()>& step, FileError* error) {
+    const bool lift = rule.mayLift && files.IsReadOnly(path);
+    const bool putBack = !rule.putBackOn.empty() && files.IsReadOnly(rule.putBackOn);
+    if (lift && !files.SetReadOnly(path, false, error)) return false;
     if (!step()) {
-        if (readOnly) files.Mark(marked, true, nullptr);
+        if (lift) files.SetReadOnly(path, true, nullptr);
         return false;
     }
-    if (keeperReadOnly) files.Mark(keeper, true, nullptr);
+    if (putBack) files.SetReadOnly(rule.putBackOn, true, nullptr);
     return true;
 }
 
 bool Stage(FileLayer& files, const std::string& target, const Bytes& content,
            const std::function<bool(const std::string& part)>& place, FileError* error) {
     const std::string part = PartName(target);
-    if (files.IsFile(part) && !RemoveName(files, part, "", error)) return false;  // an earlier run's
-    if (!files.Create(part, content, error)) {
-        files.Remove(part, nullptr);
-        return false;
-    }
+    if (!files.Create(part, content, error)) return false;  // a file of that name stays
     if (!place(part)) {
         files.Remove(part, nullptr);
         return false;
@@ -38,55 +33,50 @@ bool Stage(FileLayer& files, const std::string& target, const Bytes& content,
     return true;
 }
 
-bool StageAndPlace(FileLayer& files, const std::string& target, const Bytes& content,
-                   Place placeStep, FileError* error) {
-    return Stage(files, target, content,
-                 [&](const std::string& part) { return (files.*placeStep)(part, target, error); },
-                 error);
-}
-
 }  // namespace
+
+bool IsStagingName(const std::string& name) { return name.starts_with(kStagingPrefix); }
 
 std::string PartName(const std::string& target) {
     const std::size_t nameStart = target.find_last_of("\\/") + 1;  // npos + 1 is 0
-    const std::size_t dot = target.rfind('.');
-    if (dot == std::string::npos || dot < nameStart) return target + ".qm";
-    const std::string firstLetter = target.substr(dot + 1, 1);
-    return target.substr(0, dot) + ".qm" + firstLetter;
+    const std::string name = target.substr(nameStart);
+    const std::size_t dot = name.rfind('.');
+    const std::string stem = name.substr(0, dot);
+    const std::string extension = dot == std::string::npos ? "" : name.substr(dot + 1, 2);
+    return target.substr(0, nameStart) + std::string(kStagingPrefix) +
+           stem.substr(stem.size() - std::min<std::size_t>(stem.size(), 2)) + "." + extension +
+           "~";
 }
 
 bool WriteStaged(FileLayer& files, const std::string& target, const Bytes& content,
                  FileError* error) {
-    return StageAndPlace(files, target, content, &FileLayer::Move, error);
+    return Stage(files, target, content,
+                 [&](const std::string& part) { return files.Move(part, target, error); }, error);
 }
 
 bool ReplaceStaged(FileLayer& files, const std::string& target, const Bytes& content,
-                   FileError* error) {
-    return StageAndPlace(files, target, content, &FileLayer::MoveOver, error);
+                   const ReadOnlyRule& rule, FileError* error) {
+    return Stage(
+        files, target, content,
+        [&](const std::string& part) { return MoveOverName(files, part, target, rule, error); },
+        error);
 }
 
-bool ReplaceKeepingMark(FileLayer& files, const std::string& target, const Bytes& content,
-                        FileError* error) {
-    return Stage(files, target, content,
-                 [&](const std::string& part) { return MoveOverName(files, part, target, target, error); },
-                 error);
-}
-
-bool RemoveName(FileLayer& files, const std::string& path, const std::string& keeper,
+bool RemoveName(FileLayer& files, const std::string& path, const ReadOnlyRule& rule,
                 FileError* error) {
-    return Unmarked(files, path, keeper, [&] { return files.Remove(path, error); }, error);
+    return WithoutReadOnly(files, path, rule, [&] { return files.Remove(path, error); }, error);
 }
 
 bool MoveOverName(FileLayer& files, const std::string& from, const std::string& to,
-                  const std::string& keeper, FileError* error) {
-    return Unmarked(files, to, keeper, [&] { return files.MoveOver(from, to, error); }, error);
+                  const ReadOnlyRule& rule, FileError* error) {
+    return WithoutReadOnly(files, to, rule, [&] { return files.MoveOver(from, to, error); }, error);
 }
 
 bool AddName(FileLayer& files, const std::string& from, const std::string& to,
              FileError* error) {
     if (files.IsFile(to)) {
         if (SameBytes(files, from, to)) return true;
-        if (error) *error = {0, "Eine andere Datei trägt diesen Namen schon."};
+        if (error) *error = {0, "", FileCause::kNameTaken};
         return false;
     }
     FileError linkError;
@@ -98,9 +88,9 @@ bool AddName(FileLayer& files, const std::string& from, const std::string& to,
     Bytes content;
     if (!files.Read(from, content, error) || !WriteStaged(files, to, content, error))
         return false;
-    // A second name shares the file's mark; a copy must carry it itself (as above, a mark
-    // that fails leaves the step done).
-    if (files.IsReadOnly(from)) files.Mark(to, true, nullptr);
+    // A second name shares the file's attributes; a copy must carry the read-only one
+    // itself (as above, an attribute that fails leaves the step done).
+    if (files.IsReadOnly(from)) files.SetReadOnly(to, true, nullptr);
     return true;
 }
 

@@ -1,41 +1,48 @@
 // Writing files so that a name never holds half of one: the bytes go to a part file named
-// after the target, which takes the target's name only once written whole. A part file
-// left by an interrupted run is ours and can always go.
+// after the target, which takes the target's name only once written whole.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/file_steps/file_layer.h"
 
 namespace qm {
 
-// The part file of a target: its extension becomes "qm" and the extension's first letter
-// ("RPG_RT.exe" gives "RPG_RT.qme"), so a part name is never longer than a project file's
-// own name and fits wherever the game's files fit.
+// Every name a wizard run makes up begins so: a form no game maker gives a file.
+inline constexpr std::string_view kStagingPrefix = "~qm~";
+
+// Whether a file name (without its folder) has the form of the names a run makes up.
+bool IsStagingName(const std::string& name);
+
+// The part file of a target, in the staging form: "~qm~", the last two letters of the
+// target's stem, its extension's first two, "~" ("RPG_RT.exe" gives "~qm~RT.ex~"). Never
+// longer than the game's own names, so it fits wherever they fit.
 std::string PartName(const std::string& target);
+
+// What a step that removes or replaces a name does with its read-only attribute: whether
+// it may lift it, and the name whose bytes stand on after the step and get it back (the
+// name itself for a replace; empty when the bytes go with the name).
+struct ReadOnlyRule {
+    bool mayLift = false;
+    std::string putBackOn;
+};
 
 // A new file `target`, which must not exist.
 bool WriteStaged(FileLayer& files, const std::string& target, const Bytes& content,
                  FileError* error);
-// `target` gets the new content in one step. A read-only target refuses it.
+// `target` gets the new content in one step; a read-only target only as `rule` allows.
 bool ReplaceStaged(FileLayer& files, const std::string& target, const Bytes& content,
-                   FileError* error);
-// As ReplaceStaged, for a name of ours (RPG.res): a read-only mark goes for the step and
-// comes back on the new content.
-bool ReplaceKeepingMark(FileLayer& files, const std::string& target, const Bytes& content,
-                        FileError* error);
+                   const ReadOnlyRule& rule, FileError* error);
 
-// Steps on a name of ours that may be read-only, being a second name of a read-only file
-// of the user's: the mark goes for the step only. `keeper` is the name that stays (the
-// file's other name), which gets its mark back; empty when there is none.
-bool RemoveName(FileLayer& files, const std::string& path, const std::string& keeper,
+bool RemoveName(FileLayer& files, const std::string& path, const ReadOnlyRule& rule,
                 FileError* error);
 bool MoveOverName(FileLayer& files, const std::string& from, const std::string& to,
-                  const std::string& keeper, FileError* error);
+                  const ReadOnlyRule& rule, FileError* error);
 
 // Gives the file `from` the second name `to`: a hard link, or a staged copy with the same
-// read-only mark where the file system has no links. A `to` that already holds the same
-// bytes counts as done.
+// read-only attribute where the file system has no links. A `to` that already holds the
+// same bytes counts as done.
 bool AddName(FileLayer& files, const std::string& from, const std::string& to,
              FileError* error);
 

@@ -1,6 +1,7 @@
 #include "platform/os/files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,7 +22,7 @@ std::string Native(const std::string& path) {
 
 bool Fail(FileError* error) {
     const int code = errno;
-    if (error) *error = {code, std::strerror(code)};
+    if (error) *error = {code, std::strerror(code), CauseOfSystemError(code)};
     return false;
 }
 
@@ -90,6 +91,33 @@ bool WriteNewFile(const std::string& nativePath, int flags, mode_t mode, const B
 
 }  // namespace
 
+FileCause CauseOfSystemError(int code) {
+    switch (code) {
+        case EBUSY:
+        case ETXTBSY:
+        case EWOULDBLOCK:
+            return FileCause::kInUse;
+        case EACCES:
+        case EPERM:
+            return FileCause::kAccessDenied;
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:  // the file may grow no further: to the user, as a full disk
+            return FileCause::kDiskFull;
+        case ENOENT:
+        case ENOTDIR:
+            return FileCause::kNotFound;
+        case EROFS:
+            return FileCause::kWriteProtected;
+        case EEXIST:
+            return FileCause::kNameTaken;
+        case ELOOP:
+            return FileCause::kLink;
+        default:
+            return FileCause::kOther;
+    }
+}
+
 bool PathExist(const std::string& path) {
     struct stat info {};
     return StatOf(path, info) && (S_ISDIR(info.st_mode) || S_ISREG(info.st_mode));
@@ -108,6 +136,11 @@ bool IsFolder(const std::string& path) {
 }
 
 bool IsHeldOpen(const std::string&) { return false; }
+
+bool IsLink(const std::string& path) {
+    struct stat info {};
+    return ::lstat(Native(path).c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
 
 bool ReadWholeFile(const std::string& path, Bytes& content, FileError* error) {
     Descriptor file(::open(Native(path).c_str(), O_RDONLY | O_CLOEXEC));
@@ -195,6 +228,51 @@ bool RemoveFile(const std::string& path, FileError* error) {
     if (RefuseReadOnly(path, error)) return false;
     if (::unlink(Native(path).c_str()) != 0) return Fail(error);
     return true;
+}
+
+void HeldFile::Release() {
+    if (held()) ::close(static_cast<int>(std::exchange(handle_, kNone)));
+}
+
+namespace {
+
+// An exclusive lock that fails at once when another open file holds one.
+bool Lock(int fd) { return ::flock(fd, LOCK_EX | LOCK_NB) == 0; }
+
+}  // namespace
+
+bool CreateHeldFile(const std::string& path, const Bytes& content, HeldFile& held,
+                    FileError* error) {
+    const std::string native = Native(path);
+    const int fd = ::open(native.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return Fail(error);
+    if (!Lock(fd) || !WriteAll(fd, content) || ::fsync(fd) != 0) {
+        Fail(error);
+        ::close(fd);
+        ::unlink(native.c_str());
+        return false;
+    }
+    held.Release();
+    held.handle_ = fd;
+    return true;
+}
+
+HoldOutcome HoldFile(const std::string& path, HeldFile& held, Bytes& content) {
+    const int fd = ::open(Native(path).c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return HoldOutcome::kNotHeld;
+    if (!Lock(fd)) {
+        const bool another = errno == EWOULDBLOCK;
+        ::close(fd);
+        return another ? HoldOutcome::kHeldByAnother : HoldOutcome::kNotHeld;
+    }
+    held.Release();
+    held.handle_ = fd;
+    content.clear();
+    std::uint8_t buffer[4096];
+    ssize_t n = 0;
+    while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
+        content.insert(content.end(), buffer, buffer + n);
+    return HoldOutcome::kHeld;
 }
 
 }  // namespace qm

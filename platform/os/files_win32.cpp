@@ -10,7 +10,8 @@ namespace qm {
 namespace {
 
 bool Fail(FileError* error, DWORD code = GetLastError()) {
-    if (error) *error = {static_cast<int>(code), DescribeError(code)};
+    const int number = static_cast<int>(code);
+    if (error) *error = {number, DescribeError(code), CauseOfSystemError(number)};
     return false;
 }
 
@@ -65,6 +66,30 @@ bool WriteNewFile(const std::string& path, DWORD disposition, const Bytes& conte
 
 }  // namespace
 
+FileCause CauseOfSystemError(int code) {
+    switch (static_cast<DWORD>(code)) {
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+        case ERROR_USER_MAPPED_FILE:
+            return FileCause::kInUse;
+        case ERROR_ACCESS_DENIED:
+            return FileCause::kAccessDenied;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return FileCause::kDiskFull;
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+            return FileCause::kNotFound;
+        case ERROR_WRITE_PROTECT:
+            return FileCause::kWriteProtected;
+        case ERROR_FILE_EXISTS:
+        case ERROR_ALREADY_EXISTS:
+            return FileCause::kNameTaken;
+        default:
+            return FileCause::kOther;
+    }
+}
+
 bool PathExist(const std::string& path) {
     const DWORD attributes = AttributesOf(path);
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & kHiddenOrSystem);
@@ -84,6 +109,44 @@ bool IsFile(const std::string& path) {
 bool IsFolder(const std::string& path) {
     const DWORD attributes = AttributesOf(path);
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+namespace {
+
+// The path the system resolves a name to, every link on the way followed.
+std::wstring FinalPath(const std::wstring& path) {
+    UniqueHandle file(CreateFileW(path.c_str(), 0,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!file.valid()) return L"";
+    std::wstring final(MAX_PATH, L'\0');
+    DWORD length = GetFinalPathNameByHandleW(file.get(), final.data(),
+                                             static_cast<DWORD>(final.size()), 0);
+    if (length >= final.size()) {
+        final.resize(length);
+        length = GetFinalPathNameByHandleW(file.get(), final.data(), length, 0);
+    }
+    final.resize(length < final.size() ? length : 0);
+    return final;
+}
+
+}  // namespace
+
+bool IsLink(const std::string& path) {
+    const std::wstring wide = Widen(path);
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return true;
+    // Resolved, a plain name is its folder's resolved path and its own name.
+    const std::size_t slash = wide.find_last_of(L"\\/");
+    if (slash == std::wstring::npos) return false;
+    const std::wstring file = FinalPath(wide);
+    const std::wstring folder = FinalPath(wide.substr(0, slash + 1));
+    if (file.empty() || folder.empty()) return false;
+    const std::wstring expected =
+        folder + (folder.back() == L'\\' ? L"" : L"\\") + wide.substr(slash + 1);
+    return CompareStringOrdinal(file.c_str(), static_cast<int>(file.size()), expected.c_str(),
+                                static_cast<int>(expected.size()), TRUE) != CSTR_EQUAL;
 }
 
 bool IsHeldOpen(const std::string& path) {
@@ -167,12 +230,60 @@ bool IsReadOnly(const std::string& path) {
 bool SetReadOnly(const std::string& path, bool readOnly, FileError* error) {
     const DWORD attributes = AttributesOf(path);
     if (attributes == INVALID_FILE_ATTRIBUTES) return Fail(error);
-    const DWORD marked = readOnly ? attributes | FILE_ATTRIBUTE_READONLY
+    const DWORD wanted = readOnly ? attributes | FILE_ATTRIBUTE_READONLY
                                   : attributes & ~FILE_ATTRIBUTE_READONLY;
-    if (marked == attributes) return true;
-    if (!SetFileAttributesW(Widen(path).c_str(), marked == 0 ? FILE_ATTRIBUTE_NORMAL : marked))
+    if (wanted == attributes) return true;
+    if (!SetFileAttributesW(Widen(path).c_str(), wanted == 0 ? FILE_ATTRIBUTE_NORMAL : wanted))
         return Fail(error);
     return true;
+}
+
+void HeldFile::Release() {
+    if (held()) CloseHandle(reinterpret_cast<HANDLE>(std::exchange(handle_, kNone)));
+}
+
+namespace {
+
+// Deleting stays open to others: the holder itself deletes the file while it holds it.
+HANDLE OpenHeld(const std::string& path, DWORD disposition) {
+    return CreateFileW(Widen(path).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE,
+                       nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+}  // namespace
+
+bool CreateHeldFile(const std::string& path, const Bytes& content, HeldFile& held,
+                    FileError* error) {
+    HANDLE file = OpenHeld(path, CREATE_NEW);
+    if (file == INVALID_HANDLE_VALUE) return Fail(error);
+    if (!WriteAll(file, content) || !FlushFileBuffers(file)) {
+        const DWORD code = GetLastError();
+        CloseHandle(file);
+        DeleteFileW(Widen(path).c_str());
+        return Fail(error, code);
+    }
+    held.Release();
+    held.handle_ = reinterpret_cast<std::intptr_t>(file);
+    return true;
+}
+
+HoldOutcome HoldFile(const std::string& path, HeldFile& held, Bytes& content) {
+    HANDLE file = OpenHeld(path, OPEN_EXISTING);
+    if (file == INVALID_HANDLE_VALUE) {
+        const DWORD code = GetLastError();
+        // A holder that has deleted it already leaves the name to its close.
+        return code == ERROR_SHARING_VIOLATION || code == ERROR_ACCESS_DENIED
+                   ? HoldOutcome::kHeldByAnother
+                   : HoldOutcome::kNotHeld;
+    }
+    held.Release();
+    held.handle_ = reinterpret_cast<std::intptr_t>(file);
+    content.clear();
+    std::uint8_t buffer[4096];
+    DWORD read = 0;
+    while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0)
+        content.insert(content.end(), buffer, buffer + read);
+    return HoldOutcome::kHeld;
 }
 
 }  // namespace qm

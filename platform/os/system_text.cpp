@@ -23,6 +23,43 @@ std::size_t InsertLength(const std::string& text, std::size_t at) {
 
 }  // namespace
 
+FileErrorWords ExplainFileError(FileCause cause) {
+    switch (cause) {
+        case FileCause::kInUse:
+            return {"ein anderes Programm hält sie offen, etwa das laufende Spiel",
+                    "Bitte das Spiel schließen und es erneut versuchen."};
+        case FileCause::kAccessDenied:
+            return {"der Zugriff wurde verweigert, weil das laufende Spiel sie benutzt, sie "
+                    "schreibgeschützt ist oder das Schreibrecht fehlt",
+                    "Bitte das Spiel schließen, die Rechte am Projektordner prüfen und es erneut "
+                    "versuchen."};
+        case FileCause::kDiskFull:
+            return {"das Laufwerk ist voll", "Bitte Platz schaffen und es erneut versuchen."};
+        case FileCause::kNotFound:
+            return {"sie oder ihr Ordner wurde nicht gefunden",
+                    "Bitte den Projektordner erneut wählen."};
+        case FileCause::kWriteProtected:
+            return {"das Laufwerk ist schreibgeschützt",
+                    "Bitte den Schreibschutz des Laufwerks aufheben und es erneut versuchen."};
+        case FileCause::kNameTaken:
+            return {"eine andere Datei dieses Namens steht im Weg",
+                    "Bitte diese Datei umbenennen oder entfernen und es erneut versuchen."};
+        case FileCause::kLink:
+            return {"sie ist ein symbolischer Link oder ein anderer Analysepunkt, und der "
+                    "Assistent ändert nichts außerhalb des Projektordners",
+                    "Bitte den Link durch die Datei selbst ersetzen und es erneut versuchen."};
+        case FileCause::kOther:
+            break;
+    }
+    return {"", "Bitte es erneut versuchen."};
+}
+
+std::string SystemWording(const FileError& error) {
+    if (error.code == 0) return error.description.empty() ? "" : "(" + error.description + ")";
+    return "(Fehler " + std::to_string(error.code) +
+           (error.description.empty() ? "" : ": " + error.description) + ")";
+}
+
 std::string FillInserts(const std::string& text, const std::string& subject) {
     std::string filled;
     for (std::size_t at = 0; at < text.size();) {

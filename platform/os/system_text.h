@@ -4,7 +4,23 @@
 
 #include <string>
 
+#include "platform/os/files.h"
+
 namespace qm {
+
+// What a message says of a failed file step: why, as a clause after the file's name ("sie
+// wird von einem anderen Programm benutzt"), empty when the cause is unknown; and what the
+// user can do, as a sentence.
+struct FileErrorWords {
+    std::string reason;
+    std::string advice;
+};
+FileErrorWords ExplainFileError(FileCause cause);
+
+// The system's own wording, in brackets, to follow the German sentences:
+// "(Fehler 32: Der Prozess kann nicht ...)"; for a failure no system call reported, only
+// its own words, if any.
+std::string SystemWording(const FileError& error);
 
 // Puts `subject` (the file the failure is about) in the place of every insert sequence;
 // without a subject the inserts go, and the blanks around them with them.

@@ -106,7 +106,7 @@ bool UsersFile(const std::string& name, const std::string& content) {
 }
 
 struct Project {
-    // `readOnly`: the game's files keep the read-only marks of a copy from a CD.
+    // `readOnly`: the game's files keep the read-only attribute of a copy from a CD.
     explicit Project(const Snapshot& files, bool readOnly = false) {
         for (const auto& [name, content] : files) {
             folder.Write(name, content);
@@ -115,12 +115,12 @@ struct Project {
             }
         }
     }
-    // Which of the user's files have lost their mark.
-    std::vector<std::string> Unmarked() const {
-        std::vector<std::string> unmarked;
+    // Which of the maker's files have lost their read-only attribute.
+    std::vector<std::string> LackingReadOnly() const {
+        std::vector<std::string> lacking;
         for (const auto& [name, content] : Files())
-            if (UsersFile(name, content) && !IsReadOnly(folder.File(name))) unmarked.push_back(name);
-        return unmarked;
+            if (UsersFile(name, content) && !IsReadOnly(folder.File(name))) lacking.push_back(name);
+        return lacking;
     }
     Snapshot Files() const {
         Snapshot files;
@@ -183,7 +183,6 @@ void Install(FileLayer& files, const std::string& folder, InstallMode mode,
     InstallRequest request{
         .projectFolder = folder,
         .mode = mode,
-        .gameTitle = "Demo",
         .runtimePath = folder + (mode == kFreshProject ? "\\RPG_RT.exe" : "\\RPG.res")};
     if (choice.menuPatch) request.menus = MenuFlags{.centeredMenu = true};
     if (choice.launcher) request.launcher = LauncherSettings{.title = "Demo"};
@@ -266,9 +265,9 @@ TEST_P(CrashPointTest, EveryCutLeavesAStartableGameThatTheRecoveryMakesWhole) {
     const Snapshot after = whole->Files();
     ASSERT_GT(total, 0u);
     ASSERT_NE(after, sequence().before);
-    // Uncut, every file of the user's keeps its mark, whatever name it ends under.
+    // Uncut, every file of the maker's keeps its read-only attribute, whatever name it ends under.
     if (readOnly()) {
-        EXPECT_EQ(whole->Unmarked(), std::vector<std::string>{}) << Describe(after);
+        EXPECT_EQ(whole->LackingReadOnly(), std::vector<std::string>{}) << Describe(after);
     }
     for (std::size_t cut = 0; cut <= total; ++cut) {
         SCOPED_TRACE("cut off after step " + std::to_string(cut) + " of " + std::to_string(total));
@@ -276,6 +275,10 @@ TEST_P(CrashPointTest, EveryCutLeavesAStartableGameThatTheRecoveryMakesWhole) {
         EXPECT_TRUE(StartsTheGame(project->Files(), sequence().runtimes));
         wizard::RecoverProjectFolder(RealFiles(), project->folder.path());
         EXPECT_TRUE(sequence().IsWhole(project->Files(), after));
+        // Every file of the maker's has its read-only attribute again, under either name.
+        if (readOnly()) {
+            EXPECT_EQ(project->LackingReadOnly(), std::vector<std::string>{}) << Describe(project->Files());
+        }
     }
 }
 
@@ -293,6 +296,9 @@ TEST_P(CrashPointTest, ACutOffRecoveryIsFinishedByTheNextOne) {
             EXPECT_TRUE(StartsTheGame(project->Files(), sequence().runtimes));
             wizard::RecoverProjectFolder(RealFiles(), project->folder.path());
             EXPECT_TRUE(sequence().IsWhole(project->Files(), after));
+            if (readOnly()) {
+                EXPECT_EQ(project->LackingReadOnly(), std::vector<std::string>{});
+            }
             if (!files.cutOff()) break;
         }
     }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 
+#include "tests/support/file_step_boxes.h"
 #include "tests/support/full_disk.h"
 #include "tests/support/scripted_message_boxes.h"
 #include "tests/support/silent_install_report.h"
@@ -55,7 +56,6 @@ TEST_P(FullDiskInstallTest, ShowsTheErrorAndLeavesTheFolderAsItWas) {
     InstallRequest request{
         .projectFolder = folder.path(),
         .mode = c.mode,
-        .gameTitle = "Demo",
         .runtimePath = ProjectFile(folder.path(), fresh ? kRuntimeName : kMovedRuntimeName),
         .launcher = LauncherSettings{.mouse = translator::MouseSettings{{1, 1, 1, 1, 1, 1}, 6},
                                      .title = "Demo"}};
@@ -71,9 +71,13 @@ TEST_P(FullDiskInstallTest, ShowsTheErrorAndLeavesTheFolderAsItWas) {
     }).Run(request);
 
     ASSERT_FALSE(boxes.shown.empty());
-    EXPECT_EQ(boxes.shown[0].title, "Error");
-    EXPECT_EQ(boxes.shown[0].text.rfind("There was an error during compilation\r\n\r\n", 0), 0u)
-        << boxes.shown[0].text;
+    EXPECT_EQ(boxes.shown[0].title, " Fehler");
+    EXPECT_TRUE(testing::TellsOfFailedStep(boxes.shown[0].text, ShownName(kReadyLauncherName),
+                                           "geschrieben", "Das Projekt bleibt unverändert."));
+#ifndef _WIN32
+    // Wine reports the limit that stands in for the full disk as a general failure.
+    EXPECT_NE(boxes.shown[0].text.find(": das Laufwerk ist voll."), std::string::npos);
+#endif
     EXPECT_EQ(boxes.shown[0].icon, MessageIcon::Critical);
     EXPECT_TRUE(Snapshot(folder) == before) << "files now: " << ::testing::PrintToString(folder.Names());
 }

@@ -21,7 +21,7 @@ TEST(FilesTest, ReplaceStagedPutsTheNewContentInPlaceAndLeavesNoStagingFile) {
     TempFolder folder("Spiel ÄÖÜ 日本");
     folder.Write("RPG_RT.exe", "old content");
     FileError error;
-    ASSERT_TRUE(ReplaceStaged(RealFiles(), folder.path() + "\\RPG_RT.exe", B("new"), &error))
+    ASSERT_TRUE(ReplaceStaged(RealFiles(), folder.path() + "\\RPG_RT.exe", B("new"), {}, &error))
         << error.description;
     EXPECT_EQ(folder.Read("RPG_RT.exe"), "new");
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"RPG_RT.exe"});
@@ -88,7 +88,7 @@ TEST(FilesTest, ALinkIsASecondNameOfTheSameFile) {
 }
 
 #ifdef _WIN32
-// File steps move files whatever their marks, while the chooser's tests look past them.
+// File steps move files whatever their attributes, while the chooser's tests look past them.
 TEST(FilesTest, IsFileSeesHiddenAndSystemFilesButNoFolders) {
     TempFolder folder;
     folder.Write("RPG.ini", "x");
@@ -180,7 +180,7 @@ TEST(FilesTest, ReplacingAReadOnlyFileFailsAndKeepsIt) {
     const std::wstring wide = Widen(folder.File("RPG_RT.exe"));
     ASSERT_TRUE(SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_READONLY));
     FileError error;
-    EXPECT_FALSE(ReplaceStaged(RealFiles(), folder.File("RPG_RT.exe"), B("patched"), &error));
+    EXPECT_FALSE(ReplaceStaged(RealFiles(), folder.File("RPG_RT.exe"), B("patched"), {}, &error));
     EXPECT_EQ(error.code, ERROR_ACCESS_DENIED);
     folder.Write("new", "launcher");
     error = {};
@@ -199,7 +199,7 @@ TEST(FilesTest, AFileLockedByAnotherHandleCannotBeReplacedAndKeepsItsBytes) {
                               nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(lock, INVALID_HANDLE_VALUE);
     FileError error;
-    EXPECT_FALSE(ReplaceStaged(RealFiles(), folder.File("RPG_RT.exe"), B("patched"), &error));
+    EXPECT_FALSE(ReplaceStaged(RealFiles(), folder.File("RPG_RT.exe"), B("patched"), {}, &error));
     Bytes read;
     EXPECT_FALSE(ReadWholeFile(folder.File("RPG_RT.exe"), read));
     CloseHandle(lock);
@@ -207,6 +207,27 @@ TEST(FilesTest, AFileLockedByAnotherHandleCannotBeReplacedAndKeepsItsBytes) {
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"RPG_RT.exe"});
 }
 #endif
+
+// A held file is a lock: a second opener cannot hold it while the first does, can once
+// it is let go, and the holder may delete it while it holds it.
+TEST(HeldFileTest, OnlyOneHolderAtATimeAndTheHolderMayDeleteIt) {
+    TempFolder folder;
+    const std::string path = folder.File("~qm~QM.run");
+    HeldFile first;
+    ASSERT_TRUE(CreateHeldFile(path, B("journal"), first));
+    EXPECT_FALSE(CreateHeldFile(path, B("other"), first));
+    HeldFile second;
+    Bytes content;
+    EXPECT_EQ(HoldFile(path, second, content), HoldOutcome::kHeldByAnother);
+    EXPECT_FALSE(second.held());
+    first.Release();
+    EXPECT_EQ(HoldFile(path, second, content), HoldOutcome::kHeld);
+    EXPECT_EQ(content, B("journal"));
+    EXPECT_TRUE(RemoveFile(path));
+    second.Release();
+    EXPECT_FALSE(IsFile(path));
+    EXPECT_EQ(HoldFile(path, second, content), HoldOutcome::kNotHeld);
+}
 
 }  // namespace
 }  // namespace qm

@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
         FullDiskCase{"ReplaceStaged",
                      [](const TempFolder& folder, FileError* error) {
                          return ReplaceStaged(RealFiles(), folder.File("RPG_RT.exe"), kPastTheLimit,
-                                              error);
+                                              {}, error);
                      },
                      {"RPG_RT.exe"}}),
     [](const auto& info) { return std::string(info.param.name); });

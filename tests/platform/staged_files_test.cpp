@@ -13,25 +13,29 @@ using testing::TempFolder;
 
 Bytes B(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
-TEST(StagedFilesTest, APartNameIsNoLongerThanAProjectFilesOwnName) {
-    for (const auto& [target, part] : {std::pair{"C:\\Spiel\\RPG_RT.exe", "C:\\Spiel\\RPG_RT.qme"},
-                                       std::pair{"C:\\Spiel\\RPG.res", "C:\\Spiel\\RPG.qmr"},
-                                       std::pair{"C:\\Spiel\\RPG.ini", "C:\\Spiel\\RPG.qmi"},
-                                       std::pair{"C:\\Spiel\\RPG_RT.new", "C:\\Spiel\\RPG_RT.qmn"},
-                                       std::pair{"C:\\Sp.iel\\liesmich", "C:\\Sp.iel\\liesmich.qm"}})
+TEST(StagedFilesTest, APartNameHasTheStagingFormAndIsNoLongerThanTheName) {
+    for (const auto& [target, part] :
+         {std::pair{"C:\\Spiel\\RPG_RT.exe", "C:\\Spiel\\~qm~RT.ex~"},
+          std::pair{"C:\\Spiel\\RPG_RT.ini", "C:\\Spiel\\~qm~RT.in~"},
+          std::pair{"C:\\Spiel\\RPG.res", "C:\\Spiel\\~qm~PG.re~"},
+          std::pair{"C:\\Spiel\\RPG.ini", "C:\\Spiel\\~qm~PG.in~"},
+          std::pair{"C:\\Spiel\\~qm~RT.new", "C:\\Spiel\\~qm~RT.ne~"},
+          std::pair{"C:\\Sp.iel\\liesmich", "C:\\Sp.iel\\~qm~ch.~"}}) {
         EXPECT_EQ(PartName(target), part);
+        const std::string made = PartName(target);
+        EXPECT_TRUE(IsStagingName(made.substr(made.find_last_of('\\') + 1)));
+    }
 }
 
-// A part file of an earlier, cut-off run stands where the write puts its bytes.
-TEST(StagedFilesTest, AStalePartFileGivesWayToTheWrite) {
+// A file under the part name that the run did not make stays: the write is refused.
+TEST(StagedFilesTest, AFileUnderThePartNameStaysAndTheWriteIsRefused) {
     TempFolder folder;
-    folder.Write("RPG.qmr", "half of an earlier write");
-    ASSERT_TRUE(SetReadOnly(folder.File("RPG.qmr"), true));
+    folder.Write("~qm~PG.re~", "the maker's own");
     FileError error;
-    ASSERT_TRUE(WriteStaged(RealFiles(), folder.File("RPG.res"), B("runtime"), &error))
-        << error.description;
-    EXPECT_EQ(folder.Read("RPG.res"), "runtime");
-    EXPECT_EQ(folder.Names(), std::vector<std::string>{"RPG.res"});
+    EXPECT_FALSE(WriteStaged(RealFiles(), folder.File("RPG.res"), B("runtime"), &error));
+    EXPECT_EQ(error.cause, FileCause::kNameTaken);
+    EXPECT_EQ(folder.Read("~qm~PG.re~"), "the maker's own");
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"~qm~PG.re~"});
 }
 
 // Taking another file for the second name would let the next step delete the only copy
@@ -42,7 +46,7 @@ TEST(StagedFilesTest, ASecondNameHeldByOtherBytesIsRefusedAndBothStay) {
     folder.Write("RPG.ini", "another ini");
     FileError error;
     EXPECT_FALSE(AddName(RealFiles(), folder.File("RPG_RT.ini"), folder.File("RPG.ini"), &error));
-    EXPECT_FALSE(error.description.empty());
+    EXPECT_EQ(error.cause, FileCause::kNameTaken);
     EXPECT_EQ(folder.Read("RPG_RT.ini"), "[RPG_RT]\r\nGameTitle=Demo\r\n");
     EXPECT_EQ(folder.Read("RPG.ini"), "another ini");
 }
@@ -54,9 +58,9 @@ struct LinkCase {
 
 class SecondNameTest : public ::testing::TestWithParam<LinkCase> {};
 
-// Whether linked or copied, the second name carries the file's read-only mark, and taking
-// it away again leaves the first name with its mark.
-TEST_P(SecondNameTest, CarriesTheMarkAndGoesWithoutTakingItFromTheFirst) {
+// Whether linked or copied, the second name carries the file's read-only attribute, and
+// taking it away again leaves the first name with it.
+TEST_P(SecondNameTest, CarriesTheReadOnlyAttributeAndGoesWithoutTakingItFromTheFirst) {
     TempFolder folder;
     folder.Write("RPG_RT.ini", "ini");
     ASSERT_TRUE(SetReadOnly(folder.File("RPG_RT.ini"), true));
@@ -66,7 +70,7 @@ TEST_P(SecondNameTest, CarriesTheMarkAndGoesWithoutTakingItFromTheFirst) {
         << error.description;
     EXPECT_TRUE(IsReadOnly(folder.File("RPG.ini")));
     EXPECT_FALSE(RemoveFile(folder.File("RPG.ini"))) << "a read-only name stands";
-    ASSERT_TRUE(RemoveName(files, folder.File("RPG.ini"), folder.File("RPG_RT.ini"), &error))
+    ASSERT_TRUE(RemoveName(files, folder.File("RPG.ini"), {true, folder.File("RPG_RT.ini")}, &error))
         << error.description;
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"RPG_RT.ini"});
     EXPECT_TRUE(IsReadOnly(folder.File("RPG_RT.ini")));
@@ -78,26 +82,27 @@ INSTANTIATE_TEST_SUITE_P(FileSystems, SecondNameTest,
                                            LinkCase{"without_links", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(StagedFilesTest, AReadOnlyNameOfOursIsReplacedAndKeepsItsMark) {
+TEST(StagedFilesTest, AReadOnlyRuntimeIsReplacedAndKeepsItsAttribute) {
     TempFolder folder;
     folder.Write("RPG.res", "old runtime");
     ASSERT_TRUE(SetReadOnly(folder.File("RPG.res"), true));
-    EXPECT_FALSE(ReplaceStaged(RealFiles(), folder.File("RPG.res"), B("new"), nullptr));
+    EXPECT_FALSE(ReplaceStaged(RealFiles(), folder.File("RPG.res"), B("new"), {}, nullptr));
     FileError error;
-    ASSERT_TRUE(ReplaceKeepingMark(RealFiles(), folder.File("RPG.res"), B("new runtime"), &error))
+    ASSERT_TRUE(ReplaceStaged(RealFiles(), folder.File("RPG.res"), B("new runtime"),
+                              {true, folder.File("RPG.res")}, &error))
         << error.description;
     EXPECT_EQ(folder.Read("RPG.res"), "new runtime");
     EXPECT_TRUE(IsReadOnly(folder.File("RPG.res")));
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"RPG.res"});
 }
 
-TEST(StagedFilesTest, AFailedMoveOverAReadOnlyNameGivesItsMarkBack) {
+TEST(StagedFilesTest, AFailedMoveOverAReadOnlyNameGivesItsAttributeBack) {
     TempFolder folder;
     folder.Write("RPG_RT.exe", "runtime");
     ASSERT_TRUE(SetReadOnly(folder.File("RPG_RT.exe"), true));
     FileError error;
-    EXPECT_FALSE(MoveOverName(RealFiles(), folder.File("missing"), folder.File("RPG_RT.exe"), "",
-                              &error));
+    EXPECT_FALSE(MoveOverName(RealFiles(), folder.File("missing"), folder.File("RPG_RT.exe"),
+                              {true, ""}, &error));
     EXPECT_TRUE(IsReadOnly(folder.File("RPG_RT.exe")));
     EXPECT_EQ(folder.Read("RPG_RT.exe"), "runtime");
 }

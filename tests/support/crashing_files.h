@@ -18,7 +18,7 @@ struct CrashPlan {
     bool tornWrite = false;  // the cut-off step, when it writes a file, writes half of it
     bool links = true;
     // Steps that fail wherever they come, by kind ("Create", "Move", "MoveOver", "Link",
-    // "Remove", "Mark") and the name they make or take away.
+    // "Remove", "SetReadOnly") and the name they make or take away.
     std::function<bool(std::string_view step, const std::string& path)> refuse;
 };
 
@@ -31,10 +31,19 @@ public:
 
     bool IsFile(const std::string& path) override { return disk_.IsFile(path); }
     bool IsHeldOpen(const std::string& path) override { return disk_.IsHeldOpen(path); }
+    bool IsLink(const std::string& path) override { return disk_.IsLink(path); }
     bool Read(const std::string& path, Bytes& content, FileError* error) override {
         return disk_.Read(path, content, error);
     }
     bool IsReadOnly(const std::string& path) override { return disk_.IsReadOnly(path); }
+    HoldOutcome Hold(const std::string& path, HeldFile& held, Bytes& content) override {
+        return disk_.Hold(path, held, content);
+    }
+    bool CreateHeld(const std::string& path, const Bytes& content, HeldFile& held,
+                    FileError* error) override {
+        return Step("Create", path, [&] { return disk_.CreateHeld(path, content, held, error); },
+                    error);
+    }
     bool Create(const std::string& path, const Bytes& content, FileError* error) override {
         if (Exhausted() && plan_.tornWrite && !cutOff_) {
             const Bytes half(content.begin(), content.begin() + content.size() / 2);
@@ -58,8 +67,8 @@ public:
     bool Remove(const std::string& path, FileError* error) override {
         return Step("Remove", path, [&] { return disk_.Remove(path, error); }, error);
     }
-    bool Mark(const std::string& path, bool readOnly, FileError* error) override {
-        return Step("Mark", path, [&] { return disk_.Mark(path, readOnly, error); }, error);
+    bool SetReadOnly(const std::string& path, bool readOnly, FileError* error) override {
+        return Step("SetReadOnly", path, [&] { return disk_.SetReadOnly(path, readOnly, error); }, error);
     }
 
 private:
@@ -67,7 +76,7 @@ private:
     bool Step(std::string_view kind, const std::string& path,
               const std::function<bool()>& change, FileError* error) {
         if (plan_.refuse && plan_.refuse(kind, path)) {
-            if (error) *error = {5, "refused"};
+            if (error) *error = {5, "refused", FileCause::kAccessDenied};
             return false;
         }
         if (Exhausted()) {

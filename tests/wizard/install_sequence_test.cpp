@@ -6,8 +6,11 @@
 #include <optional>
 
 #include "tests/support/crashing_files.h"
+#include "tests/support/file_links.h"
+#include "tests/support/file_step_boxes.h"
 #include "tests/support/scripted_message_boxes.h"
 #include "tests/support/temp_folder.h"
+#include "wizard/patch_removal.h"
 
 #ifdef _WIN32
 #include "platform/os/handle_win32.h"
@@ -183,15 +186,42 @@ INSTANTIATE_TEST_SUITE_P(
                     kFreshUntouched, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Without the game's title the Launcher would never find the game's window (or, with an
-// empty one, start no game): the install refuses before it changes anything.
-struct NoTitleCase {
+// The install goes on whatever the title read gave, and the block carries that text as
+// its title: the Launcher knows its game by the process it starts.
+struct TitleCase {
     const char* name;
     wizard::InstallMode mode;
     std::optional<std::string> ini;
+    std::string title;
 };
 
-class NoTitleInstallTest : public ::testing::TestWithParam<NoTitleCase> {};
+class TitleInstallTest : public ::testing::TestWithParam<TitleCase> {};
+
+TEST_P(TitleInstallTest, InstallsAndWritesTheTitleAsRead) {
+    Project project(GetParam().mode, GetParam().ini);
+    project.wizard.SelectOption(Control::Option1);
+    project.Install();
+    ASSERT_EQ(project.boxes.shown.size(), 1u) << project.boxes.Texts();
+    EXPECT_EQ(project.boxes.shown[0].text, "Fertig");
+    EXPECT_TRUE(project.folder.Names() == kFreshDeployed ||
+                (!GetParam().ini && project.folder.Names() == Names{"RPG.res", "RPG_RT.exe"}))
+        << ::testing::PrintToString(project.folder.Names());
+    EXPECT_EQ(ParseSettingsBlock(project.Runtime("RPG_RT.exe")).ReadText("Title"),
+              GetParam().title);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inis, TitleInstallTest,
+    ::testing::Values(TitleCase{"fresh_ini_empty", wizard::kFreshProject, "", "Lesefehler"},
+                      TitleCase{"fresh_ini_of_20_characters", wizard::kFreshProject,
+                                std::string(20, 'x'), "Lesefehler"},
+                      TitleCase{"fresh_empty_title", wizard::kFreshProject,
+                                "[RPG_RT]\r\nGameTitle=\r\n", ""},
+                      TitleCase{"fresh_no_title_key", wizard::kFreshProject,
+                                "[RPG_RT]\r\nMapEditMode=2\r\n", "Lesefehler"},
+                      TitleCase{"patched_ini_missing", wizard::kPatchedProject, std::nullopt,
+                                "Lesefehler"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // An install refused before it changed anything: the folder as it was, one " Fehler"
 // box with `text`, no success, and the way back and a second click still open.
@@ -209,31 +239,8 @@ void ExpectRefusedInstall(Project& project, const std::string& text) {
     EXPECT_TRUE(project.wizard[Control::Label23].enabled);
 }
 
-TEST_P(NoTitleInstallTest, ChangesNothingAndAsksForTheFolderAgain) {
-    Project project(GetParam().mode, GetParam().ini);
-    project.wizard.SelectOption(Control::Option1);
-    ExpectRefusedInstall(project,
-                         "Der Spieltitel konnte nicht gelesen werden. Bitte RPG_RT.ini prüfen und "
-                         "den Projektordner erneut wählen.");
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Inis, NoTitleInstallTest,
-    ::testing::Values(NoTitleCase{"fresh_ini_missing", wizard::kFreshProject, std::nullopt},
-                      NoTitleCase{"fresh_ini_empty", wizard::kFreshProject, ""},
-                      NoTitleCase{"fresh_ini_of_20_characters", wizard::kFreshProject,
-                                  std::string(20, 'x')},
-                      NoTitleCase{"fresh_empty_title", wizard::kFreshProject,
-                                  "[RPG_RT]\r\nGameTitle=\r\n"},
-                      NoTitleCase{"fresh_no_title_key", wizard::kFreshProject,
-                                  "[RPG_RT]\r\nMapEditMode=2\r\n"},
-                      NoTitleCase{"fresh_title_only_in_another_section", wizard::kFreshProject,
-                                  "[Editor]\r\nGameTitle=Bombe\r\n"},
-                      NoTitleCase{"patched_ini_missing", wizard::kPatchedProject, std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-// Without a Launcher no title is needed: the menu bytes go in all the same.
-TEST(InstallSequenceTest, AMenuOnlyInstallNeedsNoTitle) {
+// Without a Launcher only the menu bytes change, whatever the title read gave.
+TEST(InstallSequenceTest, AMenuOnlyInstallWithoutATitleKeepsTheNames) {
     Project project(wizard::kFreshProject, "[RPG_RT]\r\nMapEditMode=2\r\n");
     ASSERT_FALSE(project.wizard.GameTitleRead());
     project.wizard.SetCheck(Control::Check8, 1);
@@ -242,6 +249,21 @@ TEST(InstallSequenceTest, AMenuOnlyInstallNeedsNoTitle) {
     ASSERT_EQ(project.boxes.shown.size(), 1u) << project.boxes.Texts();
     EXPECT_EQ(project.boxes.shown[0].text, "Fertig");
     EXPECT_TRUE(DetectMenuFlags(project.Runtime("RPG_RT.exe")).centeredMenu);
+    EXPECT_EQ(project.folder.Names(), kFreshUntouched);
+}
+
+// A runtime copied from a CD is read-only: the menu bytes go in all the same, and the
+// runtime keeps its attribute.
+TEST(InstallSequenceTest, AMenuOnlyInstallPatchesAReadOnlyRuntimeAndKeepsItsAttribute) {
+    Project project(wizard::kFreshProject);
+    ASSERT_TRUE(SetReadOnly(project.folder.File("RPG_RT.exe"), true));
+    project.wizard.SetCheck(Control::Check8, 1);
+    project.wizard.SelectOption(Control::Option1);
+    project.Install();
+    ASSERT_EQ(project.boxes.shown.size(), 1u) << project.boxes.Texts();
+    EXPECT_EQ(project.boxes.shown[0].text, "Fertig");
+    EXPECT_TRUE(DetectMenuFlags(project.Runtime("RPG_RT.exe")).centeredMenu);
+    EXPECT_TRUE(IsReadOnly(project.folder.File("RPG_RT.exe")));
     EXPECT_EQ(project.folder.Names(), kFreshUntouched);
 }
 
@@ -260,23 +282,6 @@ TEST(InstallSequenceTest, AFolderThatWentAwayIsNamedAndTheWayBackStaysOpen) {
     EXPECT_TRUE(project.wizard[Control::back].enabled);
     EXPECT_TRUE(project.wizard[Control::Label23].enabled);
     EXPECT_EQ(project.wizard[Control::Status].text, "");
-}
-
-TEST(InstallSequenceTest, AfterTheIniIsMendedAndReadAgainTheInstallGoesThrough) {
-    Project project(wizard::kFreshProject, "");
-    project.Install();
-    ASSERT_EQ(project.boxes.shown.size(), 1u);
-    EXPECT_EQ(project.folder.Names(), kFreshUntouched);
-    project.folder.Write("RPG_RT.ini", "[RPG_RT]\nGameTitle=Demo\n");
-    for (int step = 6; step > 1; --step) project.wizard.Back();
-    ASSERT_EQ(project.wizard.step(), 1);
-    project.wizard.Forward();
-    EXPECT_EQ(project.wizard.GameTitle(), "Demo");
-    for (int step = 2; step < 6; ++step) project.wizard.Forward();
-    project.Install();
-    EXPECT_EQ(project.boxes.shown.back().text, "Fertig");
-    EXPECT_EQ(project.folder.Names(), kFreshDeployed);
-    EXPECT_EQ(ParseSettingsBlock(project.Runtime("RPG_RT.exe")).ReadText("Title"), "Demo");
 }
 
 // Another version of the runtime: the centred-menu row finds neither of its patterns.
@@ -344,8 +349,8 @@ TEST(InstallSequenceTest, AFailedRewriteOfTheRuntimeShowsTheErrorAndAllowsARetry
     const auto before = project.Snapshot();
     project.Install();
     ASSERT_EQ(project.boxes.shown.size(), 1u);
-    EXPECT_EQ(project.boxes.shown[0].text.rfind("Fehler: ", 0), 0u) << project.boxes.shown[0].text;
-    EXPECT_NE(project.boxes.shown[0].text.find("\r\n"), std::string::npos);
+    EXPECT_TRUE(testing::TellsOfFailedStep(project.boxes.shown[0].text, "RPG_RT.exe", "gelesen",
+                                           "Das Projekt bleibt unverändert."));
     EXPECT_EQ(project.boxes.shown[0].title, " Fehler");
     EXPECT_TRUE(project.wizard[Control::Label23].enabled);
     EXPECT_FALSE(project.wizard[Control::back].enabled);
@@ -386,13 +391,13 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, DeploymentFaultTest,
     ::testing::Values(
         FaultCase{"launcher_cannot_be_staged", wizard::kFreshProject,
-                  [](Project& p) { p.folder.MakeFolder("RPG_RT.new"); }, "Error"},
+                  [](Project& p) { p.folder.MakeFolder("~qm~RT.new"); }, " Fehler"},
         FaultCase{"runtime_name_taken_by_a_new_res", wizard::kFreshProject,
                   [](Project& p) { p.folder.MakeFolder("RPG.res"); }, " Fehler"},
         FaultCase{"ini_cannot_move", wizard::kFreshProject,
                   [](Project& p) { p.folder.MakeFolder("RPG.ini"); }, " Fehler"},
         FaultCase{"resource_missing", wizard::kFreshProject, [](Project& p) { p.image.clear(); },
-                  "Error"},
+                  " Fehler"},
         // The new Launcher cannot take the old one's place: the error names RPG_RT.exe.
         FaultCase{"old_launcher_cannot_be_replaced", wizard::kPatchedProject,
                   [](Project& p) {
@@ -402,15 +407,39 @@ INSTANTIATE_TEST_SUITE_P(
                   " Fehler", "RPG_RT.exe"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// An RPG.res of the maker's that came after the folder was chosen: the install takes no
+// byte of it and names it as the file in the way.
+TEST(InstallSequenceTest, AFreshInstallOverAnRpgResOfOtherBytesLeavesItAndNamesIt) {
+    Project project(wizard::kFreshProject);
+    project.wizard.SelectOption(Control::Option1);
+    project.duringPause = [&] {
+        project.folder.Write("RPG.res", "the maker's own");
+        project.duringPause = nullptr;
+    };
+    project.Install();
+    ASSERT_EQ(project.boxes.shown.size(), 1u);
+    EXPECT_TRUE(testing::TellsOfFailedStep(project.boxes.shown[0].text, "RPG.res", "angelegt",
+                                           "Das Projekt bleibt unverändert."));
+    EXPECT_NE(project.boxes.shown[0].text.find("eine andere Datei dieses Namens steht im Weg"),
+              std::string::npos);
+    EXPECT_EQ(project.folder.Read("RPG.res"), "the maker's own");
+    EXPECT_EQ(project.folder.Read("RPG_RT.exe"), ShippedRuntime());
+    EXPECT_EQ(project.folder.Names(), (Names{"RPG.res", "RPG_RT.exe", "RPG_RT.ini"}));
+}
+
 // A step that fails takes the earlier ones back; the box names the file that failed and
 // every file an undo could not put back, and the game still starts.
 struct RollBackCase {
     const char* name;
     wizard::InstallMode mode;
     std::vector<std::pair<std::string, std::string>> refused;  // step kind, file made or taken
-    std::string text;  // how the box begins
+    struct Told {
+        std::string file, action, note;
+    } told;  // what the box says
     Names files;       // what the folder holds afterwards
-    bool readOnly = false;  // the game's files are marked read-only
+    bool readOnly = false;  // the game's files are read-only
+    bool layerOff = false;  // neither mouse layer nor logo: an installed Launcher goes
+    std::vector<std::pair<std::string, std::string>> standing = {};  // files there before
 };
 
 class RollBackTest : public ::testing::TestWithParam<RollBackCase> {};
@@ -419,6 +448,9 @@ TEST_P(RollBackTest, SaysWhatFailedAndWhatCouldNotBePutBack) {
     const RollBackCase& c = GetParam();
     Project project(c.mode);
     project.wizard.SelectOption(Control::Option1);
+    project.wizard.SetCheck(Control::Check8, c.layerOff);
+    project.wizard.SetCheck(Control::Check9, c.layerOff);
+    for (const auto& [name, content] : c.standing) project.folder.Write(name, content);
     const bool fresh = c.mode == wizard::kFreshProject;
     const Names usersFiles = fresh ? Names{"RPG_RT.exe", "RPG_RT.ini"} : Names{"RPG.res", "RPG.ini"};
     if (c.readOnly) {
@@ -433,12 +465,13 @@ TEST_P(RollBackTest, SaysWhatFailedAndWhatCouldNotBePutBack) {
     }});
     project.Install(files);
     ASSERT_EQ(project.boxes.shown.size(), 1u);
-    EXPECT_EQ(project.boxes.shown[0].text.rfind(c.text, 0), 0u) << project.boxes.shown[0].text;
+    EXPECT_TRUE(testing::TellsOfFailedStep(project.boxes.shown[0].text, c.told.file,
+                                           c.told.action, c.told.note));
     EXPECT_EQ(project.boxes.shown[0].title, " Fehler");
     EXPECT_EQ(project.boxes.shown[0].icon, MessageIcon::Critical);
     EXPECT_TRUE(project.wizard[Control::Label23].enabled);
     EXPECT_EQ(project.folder.Names(), c.files);
-    const bool allBack = c.text.find("unverändert") != std::string::npos;
+    const bool allBack = c.told.note == "Das Projekt bleibt unverändert.";
     if (allBack) {
         EXPECT_TRUE(project.Snapshot() == before);
         for (const std::string& name : usersFiles)
@@ -457,40 +490,53 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RollBackCase{"fresh_launcher_will_not_go_in", wizard::kFreshProject,
                      {{"MoveOver", "RPG_RT.exe"}},
-                     "Die Datei RPG_RT.exe konnte nicht verschoben werden. Das Projekt bleibt "
-                     "unverändert.\r\n",
+                     {"RPG_RT.exe", "verschoben", "Das Projekt bleibt unverändert."},
                      kFreshUntouched},
         RollBackCase{"fresh_and_the_ini_keeps_its_second_name", wizard::kFreshProject,
                      {{"MoveOver", "RPG_RT.exe"}, {"Remove", "RPG.ini"}},
-                     "Die Datei RPG_RT.exe konnte nicht verschoben werden. Nicht zurückgesetzt "
-                     "werden konnten: RPG.ini, RPG.res.\r\n",
-                     {"RPG.ini", "RPG.res", "RPG_RT.exe", "RPG_RT.ini", "RPG_RT.new"}},
+                     {"RPG_RT.exe", "verschoben", "Nicht zurückgesetzt werden konnten: RPG.ini, RPG.res."},
+                     {"RPG.ini", "RPG.res", "RPG_RT.exe", "RPG_RT.ini", "~qm~QM.run", "~qm~RT.new"}},
         RollBackCase{"fresh_runtime_cannot_be_written", wizard::kFreshProject,
                      {{"Move", "RPG.res"}},
-                     "Die Datei RPG.res konnte nicht geschrieben werden. Das Projekt bleibt "
-                     "unverändert.\r\n",
+                     {"RPG.res", "geschrieben", "Das Projekt bleibt unverändert."},
                      kFreshUntouched},
         RollBackCase{"patched_runtime_cannot_be_written", wizard::kPatchedProject,
                      {{"MoveOver", "RPG.res"}},
-                     "Die Datei RPG.res konnte nicht geschrieben werden. Das Projekt bleibt "
-                     "unverändert.\r\n",
+                     {"RPG.res", "geschrieben", "Das Projekt bleibt unverändert."},
                      kFreshDeployed},
-        // Read-only files: the rollback takes the names of ours away all the same.
+        // Read-only files: the rollback takes the second names away all the same.
         RollBackCase{"fresh_read_only_launcher_will_not_go_in", wizard::kFreshProject,
                      {{"MoveOver", "RPG_RT.exe"}},
-                     "Die Datei RPG_RT.exe konnte nicht verschoben werden. Das Projekt bleibt "
-                     "unverändert.\r\n",
+                     {"RPG_RT.exe", "verschoben", "Das Projekt bleibt unverändert."},
                      kFreshUntouched, true},
         RollBackCase{"patched_read_only_runtime_cannot_be_written", wizard::kPatchedProject,
                      {{"MoveOver", "RPG.res"}},
-                     "Die Datei RPG.res konnte nicht geschrieben werden. Das Projekt bleibt "
-                     "unverändert.\r\n",
+                     {"RPG.res", "geschrieben", "Das Projekt bleibt unverändert."},
                      kFreshDeployed, true},
         RollBackCase{"patched_and_the_old_launcher_cannot_return", wizard::kPatchedProject,
-                     {{"MoveOver", "RPG.res"}, {"Create", "RPG_RT.qme"}},
-                     "Die Datei RPG.res konnte nicht geschrieben werden. Nicht zurückgesetzt "
-                     "werden konnten: RPG_RT.exe.\r\n",
-                     kFreshDeployed}),
+                     {{"MoveOver", "RPG.res"}, {"Create", "~qm~RT.ex~"}},
+                     {"RPG.res", "geschrieben", "Nicht zurückgesetzt werden konnten: RPG_RT.exe."},
+                     {"RPG.ini", "RPG.res", "RPG_RT.exe", "~qm~QM.run"}},
+        // The layer switched off: RPG.res had its new menu bytes when the Launcher would
+        // not go; it gets its old ones back, every byte.
+        RollBackCase{"layer_off_launcher_will_not_go", wizard::kPatchedProject,
+                     {{"MoveOver", "RPG_RT.exe"}},
+                     {"RPG_RT.exe", "umbenannt", "Das Projekt bleibt unverändert."},
+                     kFreshDeployed, false, true},
+        RollBackCase{"layer_off_read_only_launcher_will_not_go", wizard::kPatchedProject,
+                     {{"MoveOver", "RPG_RT.exe"}},
+                     {"RPG_RT.exe", "umbenannt", "Das Projekt bleibt unverändert."},
+                     kFreshDeployed, true, true},
+        // An ini that stood under the other name before the run stays when it is rolled back.
+        RollBackCase{"fresh_with_rpg_ini_standing", wizard::kFreshProject,
+                     {{"MoveOver", "RPG_RT.exe"}},
+                     {"RPG_RT.exe", "verschoben", "Das Projekt bleibt unverändert."},
+                     {"RPG.ini", "RPG_RT.exe", "RPG_RT.ini"}, false, false, {{"RPG.ini", kIni}}},
+        RollBackCase{"layer_off_with_rpg_rt_ini_standing", wizard::kPatchedProject,
+                     {{"MoveOver", "RPG_RT.exe"}},
+                     {"RPG_RT.exe", "umbenannt", "Das Projekt bleibt unverändert."},
+                     {"RPG.ini", "RPG.res", "RPG_RT.exe", "RPG_RT.ini"}, false, true,
+                     {{"RPG_RT.ini", kIni}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 #ifdef _WIN32
@@ -520,12 +566,9 @@ TEST_P(LockedFileInstallTest, LeavesEveryByteAndSaysWhy) {
     // The runtime keeps its bytes too: the new ones were to go to RPG.res.
     EXPECT_TRUE(project.Snapshot() == before);
     ASSERT_EQ(project.boxes.shown.size(), 1u);
-    EXPECT_EQ(project.boxes.shown[0].text.rfind(std::string("Die Datei ") + GetParam().locked +
-                                                    " konnte nicht geändert werden. Das "
-                                                    "Projekt bleibt unverändert.\r\n",
-                                                0),
-              0u)
-        << project.boxes.shown[0].text;
+    EXPECT_TRUE(testing::TellsOfFailedStep(project.boxes.shown[0].text, GetParam().locked,
+                                           "geändert", "Das Projekt bleibt unverändert."));
+    EXPECT_NE(project.boxes.shown[0].text.find("das laufende Spiel"), std::string::npos);
     EXPECT_EQ(project.boxes.shown[0].title, GetParam().title) << project.boxes.shown[0].text;
     EXPECT_TRUE(project.wizard[Control::Label23].enabled);
 }
@@ -546,7 +589,8 @@ TEST(InstallSequenceTest, ALockedRuntimeFailsThePatchAndASecondClickSucceeds) {
         UniqueHandle lock(CreateFileW(Widen(project.folder.File("RPG_RT.exe")).c_str(),
                                       GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
         project.Install();
-        EXPECT_EQ(project.boxes.shown.at(0).text.rfind("Fehler: ", 0), 0u);
+        EXPECT_TRUE(testing::TellsOfFailedStep(project.boxes.shown.at(0).text, "RPG_RT.exe",
+                                               "gelesen", "Das Projekt bleibt unverändert."));
     }
     EXPECT_EQ(project.Snapshot(), before);
     project.Install();
@@ -554,6 +598,105 @@ TEST(InstallSequenceTest, ALockedRuntimeFailsThePatchAndASecondClickSucceeds) {
     EXPECT_EQ(project.folder.Names(), kFreshDeployed);
 }
 #endif
+
+// A project file that is a link leads out of the folder: the install changes nothing,
+// the file outside keeps its bytes, and the box names the link.
+struct LinkedFileCase {
+    const char* name;
+    wizard::InstallMode mode;
+    const char* linked;
+    bool menuOnly = false;
+};
+
+class LinkedFileInstallTest : public ::testing::TestWithParam<LinkedFileCase> {};
+
+TEST_P(LinkedFileInstallTest, IsRefusedAndTheFileOutsideKeepsItsBytes) {
+    const LinkedFileCase& c = GetParam();
+    Project project(c.mode);
+    TempFolder outside;
+    outside.Write("target", project.folder.Read(c.linked));
+    std::filesystem::remove(project.folder.fs() / c.linked);
+    ASSERT_TRUE(testing::MakeLink(outside.File("target"), project.folder.File(c.linked)));
+    project.wizard.SelectOption(Control::Option1);
+    if (c.menuOnly) {
+        project.wizard.SetCheck(Control::Check8, 1);
+        project.wizard.SetCheck(Control::Check9, 1);
+    }
+    const std::string outsideBefore = outside.Read("target");
+    const Names before = project.folder.Names();
+    project.Install();
+    ASSERT_EQ(project.boxes.shown.size(), 1u);
+    EXPECT_TRUE(testing::TellsOfFailedStep(project.boxes.shown[0].text, c.linked, "geändert",
+                                           "Das Projekt bleibt unverändert."));
+    EXPECT_NE(project.boxes.shown[0].text.find("symbolischer Link"), std::string::npos);
+    EXPECT_EQ(outside.Read("target"), outsideBefore);
+    EXPECT_EQ(outside.Names(), Names{"target"});
+    EXPECT_EQ(project.folder.Names(), before);
+    EXPECT_TRUE(project.wizard[Control::back].enabled);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, LinkedFileInstallTest,
+    ::testing::Values(LinkedFileCase{"fresh_ini", wizard::kFreshProject, "RPG_RT.ini"},
+                      LinkedFileCase{"fresh_runtime", wizard::kFreshProject, "RPG_RT.exe"},
+                      LinkedFileCase{"fresh_runtime_menu_only", wizard::kFreshProject,
+                                     "RPG_RT.exe", true},
+                      LinkedFileCase{"patched_ini", wizard::kPatchedProject, "RPG.ini"},
+                      LinkedFileCase{"patched_runtime", wizard::kPatchedProject, "RPG.res"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A second wizard on the same folder while an install runs: it meets the folder held, says
+// so, and changes nothing; the first one finishes, and the folder is whole.
+const std::string kInUse =
+    "Der Projektordner wird gerade von einem zweiten Assistenten geändert. Das Projekt bleibt "
+    "unverändert. Bitte warten, bis dieser fertig ist, und es dann erneut versuchen.";
+
+TEST(TwoWizardsTest, ARemovalDuringALayerOffInstallChangesNothing) {
+    Project first(wizard::kPatchedProject);
+    first.wizard.SetCheck(Control::Check8, 1);
+    first.wizard.SetCheck(Control::Check9, 1);
+    first.wizard.SelectOption(Control::Option1);
+    wizard::WizardModel second;
+    second.Load();
+    ScriptedMessageBoxes secondBoxes({MessageAnswer::Yes});
+    first.duringPause = [&] {
+        second.AcceptFolder(first.folder.path(), wizard::kPatchedProject);
+        wizard::maus(second, secondBoxes);
+        first.duringPause = nullptr;
+    };
+    first.Install();
+    ASSERT_EQ(secondBoxes.shown.size(), 2u) << secondBoxes.Texts();
+    EXPECT_EQ(secondBoxes.shown[1].text, "Das Klickwerk konnte nicht entfernt werden. " + kInUse);
+    ASSERT_EQ(first.boxes.shown.size(), 1u) << first.boxes.Texts();
+    EXPECT_EQ(first.boxes.shown[0].text, "Fertig");
+    EXPECT_EQ(first.folder.Names(), kFreshUntouched);
+    EXPECT_EQ(first.folder.Read("RPG_RT.ini"), kIni);
+    EXPECT_TRUE(DetectMenuFlags(first.Runtime("RPG_RT.exe")).centeredMenu);
+}
+
+TEST(TwoWizardsTest, AnInstallDuringAnInstallChangesNothing) {
+    Project first(wizard::kFreshProject);
+    first.wizard.SelectOption(Control::Option1);
+    wizard::WizardModel second;
+    second.Load();
+    second.AcceptFolder(first.folder.path(), wizard::kFreshProject);
+    second.EnableForward();
+    for (int step = 1; step < 6; ++step) second.Forward();
+    ScriptedMessageBoxes secondBoxes;
+    first.duringPause = [&] {
+        wizard::WizardInstall(second, secondBoxes, [] {}, [&](int, Bytes& out) {
+            out = first.image;
+            return true;
+        }).Run();
+        first.duringPause = nullptr;
+    };
+    first.Install();
+    ASSERT_EQ(secondBoxes.shown.size(), 1u);
+    EXPECT_EQ(secondBoxes.shown[0].text, kInUse);
+    EXPECT_TRUE(second[Control::back].enabled) << "the second may go back";
+    EXPECT_EQ(first.boxes.shown.at(0).text, "Fertig");
+    EXPECT_EQ(first.folder.Names(), kFreshDeployed);
+}
 
 TEST(InstallSequenceTest, AClickDuringAPauseStartsNoSecondRun) {
     Project project(wizard::kFreshProject);

@@ -8,6 +8,8 @@
 
 #include "tests/support/choosing_wizard.h"
 #include "tests/support/crashing_files.h"
+#include "tests/support/file_links.h"
+#include "tests/support/file_step_boxes.h"
 #include "tests/support/scripted_message_boxes.h"
 #include "tests/support/temp_folder.h"
 #include "wizard/chooser.h"
@@ -70,6 +72,22 @@ TEST(PatchRemovalTest, AcceptingRestoresTheNamesAndForgetsTheFolder) {
     EXPECT_EQ(project.wizard.TargetRuntimePath(), "");
 }
 
+// Everything read-only, the Launcher too: the Launcher is ours and goes all the same, and
+// the game's files keep their attribute under their former names.
+TEST(PatchRemovalTest, AReadOnlyLauncherGoesAndTheGamesFilesKeepTheirAttribute) {
+    PatchedProject project;
+    for (const char* name : {"RPG_RT.exe", "RPG.res", "RPG.ini"})
+        ASSERT_TRUE(SetReadOnly(project.folder.File(name), true));
+    ScriptedMessageBoxes boxes({MessageAnswer::Yes});
+    project.Choose(boxes);
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[1].text, "Klickwerk erfolgreich gelöscht!");
+    EXPECT_EQ(project.folder.Names(), (Names{"RPG_RT.exe", "RPG_RT.ini"}));
+    EXPECT_EQ(project.folder.Read("RPG_RT.exe"), "runtime");
+    EXPECT_TRUE(IsReadOnly(project.folder.File("RPG_RT.exe")));
+    EXPECT_TRUE(IsReadOnly(project.folder.File("RPG_RT.ini")));
+}
+
 TEST(PatchRemovalTest, AcceptingAfterAnEarlierFolderAlsoDisablesForward) {
     TempFolder earlier;
     PatchedProject project;
@@ -126,7 +144,8 @@ TEST(PatchRemovalTest, AnIniThatCannotReturnPutsEveryFileBack) {
     EXPECT_EQ(project.folder.Read("RPG.ini"), "ini");
     EXPECT_EQ(project.folder.Names(), (Names{"RPG.ini", "RPG.res", "RPG_RT.exe", "RPG_RT.ini"}));
     ASSERT_EQ(boxes.shown.size(), 2u);
-    EXPECT_NE(boxes.shown[1].text.find("RPG.ini"), std::string::npos);
+    EXPECT_TRUE(testing::TellsOfFailedStep(boxes.shown[1].text, "RPG_RT.ini", "angelegt",
+                                           "Das Projekt bleibt unverändert."));
     EXPECT_EQ(boxes.shown[1].title, " Fehler");
 }
 
@@ -140,17 +159,34 @@ TEST(PatchRemovalTest, AnUndoThatFailsIsReportedWithTheFileNotPutBack) {
     }});
     maus(project.wizard, boxes, files);
     ASSERT_EQ(boxes.shown.size(), 2u);
-    EXPECT_EQ(boxes.shown[1].text.rfind("Das Klickwerk konnte nicht entfernt werden: RPG_RT.exe "
-                                        "ließ sich nicht umbenennen. Nicht zurückgesetzt werden "
-                                        "konnten: RPG_RT.ini.\r\n",
-                                        0),
-              0u)
-        << boxes.shown[1].text;
+    EXPECT_EQ(boxes.shown[1].text.rfind("Das Klickwerk konnte nicht entfernt werden. ", 0), 0u);
+    EXPECT_TRUE(testing::TellsOfFailedStep(boxes.shown[1].text, "RPG_RT.exe", "umbenannt",
+                                           "Nicht zurückgesetzt werden konnten: RPG_RT.ini."));
     EXPECT_EQ(boxes.shown[1].title, " Fehler");
     // The Launcher still finds everything it starts.
     EXPECT_EQ(project.folder.Read("RPG_RT.exe"), "launcher");
     EXPECT_EQ(project.folder.Read("RPG.res"), "runtime");
     EXPECT_EQ(project.folder.Read("RPG.ini"), "ini");
+}
+
+// An ini that is a link to a file outside the folder: the removal changes nothing there
+// nor in the folder, and says which file is the link.
+TEST(PatchRemovalTest, ALinkedIniIsRefusedAndItsTargetKeepsItsBytes) {
+    PatchedProject project;
+    TempFolder outside;
+    outside.Write("ini", "the ini outside");
+    std::filesystem::remove(project.folder.fs() / "RPG.ini");
+    ASSERT_TRUE(testing::MakeLink(outside.File("ini"), project.folder.File("RPG.ini")));
+    ScriptedMessageBoxes boxes({MessageAnswer::Yes});
+    project.wizard.AcceptFolder(project.folder.path(), kPatchedProject);
+    maus(project.wizard, boxes);
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_TRUE(testing::TellsOfFailedStep(boxes.shown[1].text, "RPG.ini", "geändert",
+                                           "Das Projekt bleibt unverändert."));
+    EXPECT_EQ(outside.Read("ini"), "the ini outside");
+    EXPECT_EQ(outside.Names(), Names{"ini"});
+    EXPECT_EQ(project.folder.Names(), (Names{"RPG.ini", "RPG.res", "RPG_RT.exe"}));
+    EXPECT_EQ(project.folder.Read("RPG_RT.exe"), "launcher");
 }
 
 // Whichever file would not move, the message names that one and no other.
@@ -159,6 +195,7 @@ struct RemovalFaultCase {
     std::function<void(TempFolder&)> inject;  // after the folder was chosen
     std::function<bool(std::string_view step, const std::string& path)> refuse;
     std::string named;
+    std::string action = "umbenannt";
 };
 
 class RemovalFaultTest : public ::testing::TestWithParam<RemovalFaultCase> {};
@@ -175,7 +212,8 @@ TEST_P(RemovalFaultTest, NamesTheFileThatWouldNotMoveAndKeepsTheLauncher) {
     ASSERT_EQ(boxes.shown.size(), 2u) << boxes.Texts();
     const std::string& text = boxes.shown[1].text;
     EXPECT_EQ(boxes.shown[1].title, " Fehler");
-    EXPECT_NE(text.find(c.named + " ließ sich nicht umbenennen"), std::string::npos) << text;
+    EXPECT_TRUE(
+        testing::TellsOfFailedStep(text, c.named, c.action, "Das Projekt bleibt unverändert."));
     for (const std::string other : {"RPG_RT.exe", "RPG.res", "RPG.ini"}) {
         if (other == c.named) continue;
         EXPECT_EQ(text.find(other), std::string::npos) << other << ": " << text;
@@ -193,15 +231,19 @@ INSTANTIATE_TEST_SUITE_P(
         RemovalFaultCase{"runtime_gone",
                          [](TempFolder& f) { std::filesystem::remove(f.fs() / "RPG.res"); },
                          nullptr, "RPG.res"},
+        // The name RPG.ini would take back is in the way: the box names that one.
         RemovalFaultCase{"ini_name_taken", [](TempFolder& f) { f.MakeFolder("RPG_RT.ini"); },
-                         nullptr, "RPG.ini"}),
+                         nullptr, "RPG_RT.ini", "angelegt"},
+        RemovalFaultCase{"ini_name_taken_by_the_makers_own_ini",
+                         [](TempFolder& f) { f.Write("RPG_RT.ini", "the maker's own"); }, nullptr,
+                         "RPG_RT.ini", "angelegt"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 #ifdef _WIN32
 TEST(PatchRemovalTest, AHiddenOrSystemIniIsRenamedAsAnyOther) {
-    for (const DWORD mark : {FILE_ATTRIBUTE_HIDDEN, FILE_ATTRIBUTE_SYSTEM}) {
+    for (const DWORD attribute : {FILE_ATTRIBUTE_HIDDEN, FILE_ATTRIBUTE_SYSTEM}) {
         PatchedProject project;
-        ASSERT_TRUE(SetFileAttributesW(Widen(project.folder.File("RPG.ini")).c_str(), mark));
+        ASSERT_TRUE(SetFileAttributesW(Widen(project.folder.File("RPG.ini")).c_str(), attribute));
         ScriptedMessageBoxes boxes({MessageAnswer::Yes});
         project.Choose(boxes);
         EXPECT_EQ(project.folder.Names(), (Names{"RPG_RT.exe", "RPG_RT.ini"}));
@@ -228,13 +270,8 @@ TEST_P(LockedFileRemovalTest, LeavesAWorkingLauncherAndEveryByte) {
     EXPECT_EQ(project.folder.Read("RPG.res"), "runtime");
     EXPECT_EQ(project.folder.Read("RPG.ini"), "ini");
     EXPECT_EQ(boxes.shown.back().title, " Fehler");
-    EXPECT_EQ(boxes.shown.back().text.rfind(std::string("Das Klickwerk konnte nicht entfernt "
-                                                        "werden: ") +
-                                                GetParam() + " ließ sich nicht umbenennen. Das "
-                                                             "Projekt bleibt unverändert.\r\n",
-                                            0),
-              0u)
-        << boxes.shown.back().text;
+    EXPECT_TRUE(testing::TellsOfFailedStep(boxes.shown.back().text, GetParam(), "umbenannt",
+                                           "Das Projekt bleibt unverändert."));
 }
 
 INSTANTIATE_TEST_SUITE_P(Locks, LockedFileRemovalTest,

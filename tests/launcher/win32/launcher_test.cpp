@@ -318,7 +318,7 @@ TEST_P(LauncherWithoutBlockTest, StartsTheGamePlain) {
         // The block's type tag lies on the image's last byte: spoil it.
         Bytes launcher = FileBytes(folder_.File("RPG_RT.exe"));
         launcher[FileBytes(WindowsPath(QM_LAUNCHER_IMAGE)).size() - 1] ^= 0xFF;
-        ASSERT_TRUE(ReplaceStaged(RealFiles(), folder_.File("RPG_RT.exe"), launcher, nullptr));
+        ASSERT_TRUE(ReplaceStaged(RealFiles(), folder_.File("RPG_RT.exe"), launcher, {}, nullptr));
     }
     StartLauncher();
     bool launcherShowedAWindow = false;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <utility>
 
+#include "installer/settings_block.h"
 #include "platform/os/text_win32.h"
 #include "platform/os/windows.h"
 
@@ -37,7 +38,10 @@ void WriteProject(const std::string& folder, const std::vector<std::string>& fil
     for (const std::string& name : files) {
         const std::string content =
             name == "RPG_RT.ini" ? "[RPG_RT]\r\nGameTitle=Testspiel\r\n" : "runtime";
-        CreateNewFile(folder + "\\" + name, Bytes(content.begin(), content.end()));
+        Bytes bytes(content.begin(), content.end());
+        // A Launcher waiting to go in carries its settings block.
+        if (name == "~qm~RT.new") AppendSettingsBlock(bytes, BuildSettingsBag({}));
+        CreateNewFile(folder + "\\" + name, bytes);
     }
 }
 
@@ -602,8 +606,8 @@ INSTANTIATE_TEST_SUITE_P(
     States, HalfDoneFolderTest,
     ::testing::Values(
         HalfDone{"install_with_the_launcher_ready",
-                 {"RPG_RT.exe", "RPG_RT.ini", "RPG.res", "RPG_RT.new",
-                  "RPG.qmi"},
+                 {"RPG_RT.exe", "RPG_RT.ini", "RPG.res", "~qm~RT.new",
+                  "~qm~PG.in~", "~qm~QM.run"},
                  {"RPG.ini", "RPG.res", "RPG_RT.exe"},
                  true},
         HalfDone{"runtime_left_without_its_name",
@@ -644,35 +648,6 @@ INSTANTIATE_TEST_SUITE_P(
         IniLayout{"editor_layout_with_quotes", "[RPG_RT]\r\nGameTitle=\"Testspiel\"\r\n"},
         IniLayout{"utf8_byte_order_mark", "\xEF\xBB\xBF[RPG_RT]\r\nGameTitle=Testspiel\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(WizardWindowTest, AFailedTitleReadLetsStepTwoOpenButRefusesTheInstall) {
-    DefaultProject project({"RPG_RT.exe"});
-    CreateNewFile(std::string(kDefaultProjectFolder) + "\\RPG_RT.ini", Bytes(20, 'x'));
-    StartWizard();
-    AcceptTheDefaultProject();
-    Click(Control::forw);
-    ASSERT_TRUE(ShowsPage(Control::Frame2));
-    EXPECT_TRUE(WaitUntil([&] { return TextOf(Control(Control::maintitel)) == L"Lesefehler"; }));
-    for (wizard::Control page : {Control::Frame3, Control::Frame4, Control::Frame9, Control::Frame10}) {
-        Click(Control::forw);
-        ASSERT_TRUE(ShowsPage(page)) << NameOf(page);
-    }
-    Click(Control::Label23);
-    HWND box = testing::WaitForMessageBox(L" Fehler");
-    ASSERT_TRUE(box) << "no error box; windows: " << VisibleWindows();
-    EXPECT_EQ(testing::MessageBoxText(box),
-              L"Der Spieltitel konnte nicht gelesen werden. Bitte RPG_RT.ini prüfen und den "
-              L"Projektordner erneut wählen.");
-    EXPECT_TRUE(GetDlgItem(box, IDOK));
-    EXPECT_FALSE(GetDlgItem(box, IDCANCEL));
-    EXPECT_TRUE(testing::Answer(box, IDOK));
-    EXPECT_TRUE(Enabled(Control::back));
-    EXPECT_EQ(TextOf(Control(Control::Status)), L"");
-    EXPECT_TRUE(std::filesystem::exists(project.fs() / "RPG_RT.ini"));
-    EXPECT_FALSE(std::filesystem::exists(project.fs() / "RPG.res"));
-    EXPECT_EQ(std::filesystem::file_size(project.fs() / "RPG_RT.exe"), 7u) << "the runtime stays";
-    CloseWizard();
-}
 
 // The project folder goes (a drive taken out) while the wizard stands on step 6: the box
 // names it, and the way back to step 1 leads to choosing it again.
