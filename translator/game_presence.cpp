@@ -47,21 +47,21 @@ bool GameProcesses::Owns(std::uint32_t process, const ProcessList& listProcesses
     return false;
 }
 
-bool GameInFront(const ForegroundWindow& foreground) {
+bool GameInForeground(const ForegroundWindow& foreground) {
     return foreground.ofTheGame && !foreground.minimised;
 }
 
-ActionSink GuardedSink(ActionSink send, std::function<bool()> gameInFront, KeyQuery keyDown) {
-    return [send = std::move(send), gameInFront = std::move(gameInFront),
+ActionSink GuardedSink(ActionSink send, std::function<bool()> gameInForeground, KeyQuery keyDown) {
+    return [send = std::move(send), gameInForeground = std::move(gameInForeground),
             keyDown = std::move(keyDown)](const Action& action) {
-        if (action.kind != Action::Kind::KeyUp && (ModifierHeld(keyDown) || !gameInFront()))
+        if (action.kind != Action::Kind::KeyUp && (ModifierHeld(keyDown) || !gameInForeground()))
             return;
         send(action);
     };
 }
 
-Cadence CadenceFor(bool gameInFront) {
-    if (gameInFront) return {kTickMilliseconds, 0, false};
+Cadence CadenceFor(bool gameInForeground) {
+    if (gameInForeground) return {kTickMilliseconds, 0, false};
     return {0, kRestingPollMilliseconds, true};
 }
 

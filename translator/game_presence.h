@@ -1,5 +1,5 @@
 // Whether the game is there for the layer: the game is the process the host started and
-// every process it started, and it is in front when the foreground window belongs to one
+// every process it started, and it is in the foreground when the foreground window belongs to one
 // of them and is not minimised. A window of another process never counts, whatever its
 // caption.
 #pragma once
@@ -42,15 +42,15 @@ struct ForegroundWindow {
     bool minimised = false;   // a minimised window may keep the foreground
 };
 
-bool GameInFront(const ForegroundWindow& foreground);
+bool GameInForeground(const ForegroundWindow& foreground);
 
 // Wraps the host's sink: a key-down or a press goes out only while, at that very moment,
 // the game is the foreground window and the player holds no modifier (a tick's poll may be
 // out of date by then); a release always goes out, so that none is left held.
-ActionSink GuardedSink(ActionSink send, std::function<bool()> gameInFront, KeyQuery keyDown);
+ActionSink GuardedSink(ActionSink send, std::function<bool()> gameInForeground, KeyQuery keyDown);
 
-// The host's cadence. While the game is in front one 50 ms timer runs the sample tick and
-// then the action tick. Behind it, once a tick has let go of the arrow, the layer rests: no
+// The host's cadence. While the game is in the foreground one 50 ms timer runs the sample tick and
+// then the action tick. Behind it, once a tick has let go of the arrow, the layer idles: no
 // tick, a WinEvent hook for a new foreground window, and a slow poll for what no event
 // tells (a game restored from its minimised state keeps the foreground it had).
 struct Cadence {
@@ -60,7 +60,7 @@ struct Cadence {
     bool operator==(const Cadence&) const = default;
 };
 
-// Asked after each tick, at each poll and at each foreground event while resting.
-Cadence CadenceFor(bool gameInFront);
+// Asked after each tick, at each poll and at each foreground event while idle.
+Cadence CadenceFor(bool gameInForeground);
 
 }  // namespace qm::translator

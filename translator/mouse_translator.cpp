@@ -97,7 +97,7 @@ int TakeNotch(int turn) {
 }
 
 // Clicks made while the layer did not act (before the start, or while another program was
-// in front) must not become Enter or Escape: both states are read once and forgotten.
+// in the foreground) must not become Enter or Escape: both states are read once and forgotten.
 void ForgetButtons(const ButtonQuery& buttonPressed) {
     buttonPressed(kLeftButton);
     buttonPressed(kRightButton);
@@ -132,15 +132,15 @@ SampleResult SampleTick(const MouseTranslator& translator, const MouseSettings& 
                         CursorPosition cursor, const GameWindow& game) {
     SampleResult result{translator, std::nullopt};
     MouseTranslator& after = result.translator;
-    if (!game.inFront) {
-        // The cursor is the player's while another program is in front, and no arrow is
+    if (!game.inForeground) {
+        // The cursor is the player's while another program is in the foreground, and no arrow is
         // held for the game's return.
         after.directionCode = kNoDirection;
         after.sampledBehind = true;
         after.movedFrom.reset();
         return result;
     }
-    // Back in front, the way the cursor travelled meanwhile gives no key: this sample only
+    // Back in the foreground, the way the cursor travelled meanwhile gives no key: this sample only
     // notes where it stands.
     if (translator.sampledBehind) {
         after.sampledBehind = false;
@@ -170,7 +170,7 @@ MouseTranslator ActionTick(const MouseTranslator& translator, const MouseSetting
                            const GameWindow& game, const ButtonQuery& buttonPressed,
                            const KeyQuery& keyDown, const ActionSink& carryOut) {
     MouseTranslator after = translator;
-    if (!game.inFront) {
+    if (!game.inForeground) {
         // Leaving the foreground lets go of the layer's arrow once; behind, nothing is sent.
         after = ReleaseHeldArrow(after, carryOut);
         after.acting = false;

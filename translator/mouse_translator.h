@@ -72,10 +72,10 @@ struct MouseTranslator {
     CursorPosition lastPosition;
     int directionCode = kNoDirection;      // written only by SampleTick
     int previousDirection = kNoDirection;  // the code ActionTick last acted on
-    // The last sample found the game behind another program: the next one in front takes
+    // The last sample found the game behind another program: the next one in the foreground takes
     // the cursor as it then stands. Written only by SampleTick.
     bool sampledBehind = false;
-    // The last action tick acted on the game in front. Written only by ActionTick.
+    // The last action tick acted on the game in the foreground. Written only by ActionTick.
     bool acting = false;
     // The wheel's turn not yet sent, in the system's units: a notch is kWheelNotch, away
     // from the player counts up. Written by NoteWheel, taken a notch a tick by ActionTick.
@@ -96,7 +96,7 @@ inline constexpr int kWheelNotch = 120;
 // is the foreground window: keys then reach the game and no other program, and the box
 // lies over the game, so the player's clicks land on it.
 struct GameWindow {
-    bool inFront = false;         // the foreground window is the game's, and not minimised
+    bool inForeground = false;         // the foreground window is the game's, and not minimised
     CursorPosition clientOrigin;  // its client area's top-left corner, in the game's pixels
     ScreenArea screen;
 };
@@ -108,7 +108,7 @@ struct SampleResult {
 SampleResult SampleTick(const MouseTranslator& translator, const MouseSettings& settings,
                         CursorPosition cursor, const GameWindow& game);
 
-// A turn of the wheel while the game is in front, in the system's units.
+// A turn of the wheel while the game is in the foreground, in the system's units.
 MouseTranslator NoteWheel(const MouseTranslator& translator, int turn);
 
 struct Action {

@@ -10,7 +10,7 @@ namespace {
 
 constexpr wchar_t kWindowClass[] = L"QuillmarkTranslator";
 constexpr UINT_PTR kTickTimer = 1;
-constexpr UINT_PTR kPollTimer = 2;  // the resting layer's slow poll
+constexpr UINT_PTR kPollTimer = 2;  // the idle layer's slow poll
 // The host whose WinEvent hooks are set: one layer runs at a time.
 TranslatorHost* hooked = nullptr;
 
@@ -97,7 +97,7 @@ TranslatorHost::TranslatorHost(std::function<MouseSettings()> settings,
     : settings_(std::move(settings)),
       switchesToGamePixels_(programDrawsAtTheMonitorsDpi),
       carryOut_(GuardedSink([this](const Action& action) { CarryOut(action); },
-                            [this] { return GameInFront() != nullptr; }, &KeyDown)) {}
+                            [this] { return GameInForeground() != nullptr; }, &KeyDown)) {}
 
 TranslatorHost::~TranslatorHost() { Stop(); }
 
@@ -144,7 +144,7 @@ LRESULT TranslatorHost::Handle(HWND window, UINT message, WPARAM w, LPARAM l) {
     const ui::ThreadPixels gamePixels(ui::ThreadPixels::kGame, switchesToGamePixels_);
     if (message == WM_TIMER && running_) {
         if (w == kTickTimer && cadence_.tickMilliseconds) Tick();
-        if (w == kPollTimer && cadence_.pollMilliseconds) Keep(CadenceFor(GameInFront()));
+        if (w == kPollTimer && cadence_.pollMilliseconds) Keep(CadenceFor(GameInForeground()));
         return 0;
     }
     if (message == WM_INPUT && running_) NoteWheel(l);
@@ -168,7 +168,7 @@ void TranslatorHost::Tick() {
     translator_ = ActionTick(
         translator_, settings, game, [](int button) { return GetAsyncKeyState(button) != 0; },
         &KeyDown, carryOut_);
-    Keep(CadenceFor(game.inFront));
+    Keep(CadenceFor(game.inForeground));
 }
 
 bool TranslatorHost::Keep(const Cadence& cadence) {
@@ -179,7 +179,7 @@ bool TranslatorHost::Keep(const Cadence& cadence) {
     kept = KeepTimer(window(), kPollTimer, cadence.pollMilliseconds) && kept;
     WatchForeground(cadence.watchesForeground);
     TakeWheel(cadence.tickMilliseconds != 0);
-    // Back from a rest, the game's place is asked afresh.
+    // Back from idling, the game's place is asked afresh.
     if (resumes) polled_ = {};
     return kept;
 }
@@ -207,10 +207,10 @@ void CALLBACK TranslatorHost::ForegroundChanged(HWINEVENTHOOK, DWORD, HWND, LONG
                                                 DWORD) {
     if (!hooked || !hooked->running_) return;
     const ui::ThreadPixels gamePixels(ui::ThreadPixels::kGame, hooked->switchesToGamePixels_);
-    hooked->Keep(CadenceFor(hooked->GameInFront()));
+    hooked->Keep(CadenceFor(hooked->GameInForeground()));
 }
 
-// The wheel's raw input reaches the host while the game is in front, whichever window has
+// The wheel's raw input reaches the host while the game is in the foreground, whichever window has
 // the keyboard focus; a still mouse sends none.
 void TranslatorHost::TakeWheel(bool on) {
     if (on == wheelTaken_) return;
@@ -230,26 +230,26 @@ void TranslatorHost::NoteWheel(LPARAM input) {
     translator_ = translator::NoteWheel(translator_, turn);
 }
 
-HWND TranslatorHost::GameInFront() {
+HWND TranslatorHost::GameInForeground() {
     const HWND front = GetForegroundWindow();
     if (!front) return nullptr;
     const bool games = game_.Owns(ProcessOf(front), &SystemProcesses);
-    return translator::GameInFront({games, games && IsIconic(front) != 0}) ? front : nullptr;
+    return translator::GameInForeground({games, games && IsIconic(front) != 0}) ? front : nullptr;
 }
 
 GameWindow TranslatorHost::Poll() {
     const ULONGLONG now = GetTickCount64();
-    const HWND game = GameInFront();
-    const bool cameToFront = game && game != polled_.window;
-    polled_.game.inFront = game != nullptr;
+    const HWND game = GameInForeground();
+    const bool cameToForeground = game && game != polled_.window;
+    polled_.game.inForeground = game != nullptr;
     polled_.window = game;
     polled_.placeAsked = false;
-    if (cameToFront || now - polled_.placeTime > kPlaceServesMilliseconds) AskPlace();
+    if (cameToForeground || now - polled_.placeTime > kPlaceServesMilliseconds) AskPlace();
     return polled_.game;
 }
 
 void TranslatorHost::AskPlace() {
-    if (!polled_.game.inFront || polled_.placeAsked) return;
+    if (!polled_.game.inForeground || polled_.placeAsked) return;
     polled_.game.clientOrigin = ClientOrigin(polled_.window);
     polled_.game.screen = VirtualScreen();
     polled_.placeAsked = true;
@@ -261,7 +261,7 @@ void TranslatorHost::CarryOut(const Action& action) {
         SendKey(action.key, KEYEVENTF_KEYUP);
         return;
     }
-    // The guard just found the game in front.
+    // The guard just found the game in the foreground.
     const HWND game = GetForegroundWindow();
     if (action.kind == Action::Kind::KeyDown)
         SendKey(action.key, 0);

@@ -51,7 +51,7 @@ private:
     void TakeWheel(bool on);
     void NoteWheel(LPARAM input);
     // The foreground window when it is the game's and not minimised, else null.
-    HWND GameInFront();
+    HWND GameInForeground();
     // Polls the foreground window; asks where the game's client area lies when it has just
     // come to the foreground or the last ask is old.
     GameWindow Poll();

@@ -68,39 +68,39 @@ TEST(GameProcessesTest, TheListIsTakenOnlyForANewProcess) {
     EXPECT_FALSE(game.Owns(kGame, list)) << "a game followed before still counts";
 }
 
-struct FrontCase {
+struct ForegroundCase {
     std::string name;
     ForegroundWindow foreground;
-    bool inFront;
+    bool inForeground;
 };
 
-class GameInFrontTest : public ::testing::TestWithParam<FrontCase> {};
+class GameInForegroundTest : public ::testing::TestWithParam<ForegroundCase> {};
 
-TEST_P(GameInFrontTest, OnlyAShownWindowOfTheGameCounts) {
-    EXPECT_EQ(GameInFront(GetParam().foreground), GetParam().inFront);
+TEST_P(GameInForegroundTest, OnlyAShownWindowOfTheGameCounts) {
+    EXPECT_EQ(GameInForeground(GetParam().foreground), GetParam().inForeground);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, GameInFrontTest,
+    Cases, GameInForegroundTest,
     ::testing::Values(
-        FrontCase{"TheGamesWindow", {true, false}, true},
-        FrontCase{"AnotherProgramsWindow", {false, false}, false},
+        ForegroundCase{"TheGamesWindow", {true, false}, true},
+        ForegroundCase{"AnotherProgramsWindow", {false, false}, false},
         // Minimised by Alt+Space, N, the game may keep the foreground: it is behind.
-        FrontCase{"TheGameMinimised", {true, true}, false}),
+        ForegroundCase{"TheGameMinimised", {true, true}, false}),
     [](const auto& info) { return info.param.name; });
 
 // The foreground window may change between a tick's poll and its keys: each key-down and
 // each press asks again at the moment it goes out, and so does the modifier check.
 struct GuardCase {
     std::string name;
-    bool gameInFront;
+    bool gameInForeground;
     bool altHeld;
     std::vector<Action> delivered;
 };
 
 class GuardedSinkTest : public ::testing::TestWithParam<GuardCase> {};
 
-TEST_P(GuardedSinkTest, OnlyAReleaseGoesOutWithoutTheGameInFront) {
+TEST_P(GuardedSinkTest, OnlyAReleaseGoesOutWithoutTheGameInForeground) {
     const GuardCase& c = GetParam();
     std::vector<Action> delivered;
     int asked = 0;
@@ -108,7 +108,7 @@ TEST_P(GuardedSinkTest, OnlyAReleaseGoesOutWithoutTheGameInFront) {
         [&](const Action& action) { delivered.push_back(action); },
         [&] {
             ++asked;
-            return c.gameInFront;
+            return c.gameInForeground;
         },
         [&](int key) { return c.altHeld && key == kAltKey; });
     const std::vector<Action> tick = {{Action::Kind::KeyUp, kDownKey},
@@ -125,7 +125,7 @@ TEST_P(GuardedSinkTest, OnlyAReleaseGoesOutWithoutTheGameInFront) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, GuardedSinkTest,
     ::testing::Values(
-        GuardCase{"GameInFront", true, false,
+        GuardCase{"GameInForeground", true, false,
                   {{Action::Kind::KeyUp, kDownKey}, {Action::Kind::KeyDown, kLeftKey},
                    {Action::Kind::Press, kEnterKey}, {Action::Kind::Press, kEscapeKey}}},
         GuardCase{"AnotherProgramInFront", false, false, {{Action::Kind::KeyUp, kDownKey}}},
@@ -135,12 +135,12 @@ INSTANTIATE_TEST_SUITE_P(
 // The foreground window changes in the middle of a tick: what follows the change stays
 // with the layer.
 TEST(GuardedSinkTest, AKeyAfterTheForegroundChangedStaysBack) {
-    bool inFront = true;
+    bool inForeground = true;
     std::vector<Action> delivered;
     const ActionSink sink = GuardedSink([&](const Action& a) { delivered.push_back(a); },
-                                        [&] { return inFront; }, [](int) { return false; });
+                                        [&] { return inForeground; }, [](int) { return false; });
     sink({Action::Kind::KeyDown, kLeftKey});
-    inFront = false;
+    inForeground = false;
     sink({Action::Kind::KeyUp, kLeftKey});
     sink({Action::Kind::KeyDown, kUpKey});
     sink({Action::Kind::Press, kEnterKey});
@@ -149,29 +149,29 @@ TEST(GuardedSinkTest, AKeyAfterTheForegroundChangedStaysBack) {
     EXPECT_EQ(delivered, expected);
 }
 
-TEST(CadenceTest, TicksInFrontAndRestsBehind) {
+TEST(CadenceTest, TicksInTheForegroundAndIdlesBehind) {
     const Cadence ticking = CadenceFor(true);
     EXPECT_EQ(ticking.tickMilliseconds, kTickMilliseconds);
     EXPECT_EQ(ticking.pollMilliseconds, 0u);
     EXPECT_FALSE(ticking.watchesForeground);
 
-    const Cadence resting = CadenceFor(false);
-    EXPECT_EQ(resting.tickMilliseconds, 0u);
-    EXPECT_TRUE(resting.watchesForeground) << "a WinEvent hook tells of the game's return";
+    const Cadence idle = CadenceFor(false);
+    EXPECT_EQ(idle.tickMilliseconds, 0u);
+    EXPECT_TRUE(idle.watchesForeground) << "a WinEvent hook tells of the game's return";
     // Otherwise at most four polls a second.
-    EXPECT_GE(resting.pollMilliseconds, 250u);
+    EXPECT_GE(idle.pollMilliseconds, 250u);
 }
 
-// The layer rests only after the tick that saw the game go: that tick lets go of the
+// The layer idles only after the tick that saw the game go: that tick lets go of the
 // arrow, so no key stays held while the game is behind.
-TEST(CadenceTest, TheTickThatSeesTheGameGoReleasesBeforeTheRest) {
+TEST(CadenceTest, TheTickThatSeesTheGameGoReleasesBeforeItIdles) {
     const MouseTranslator holding{{100, 100}, kDown, kDown, false, true, 0, kDownKey};
     const GameWindow behind{false, {0, 0}};
     std::vector<Action> sent;
     ActionTick(holding, {{1, 1, 1, 1, 1, 1}, 6}, behind, [](int) { return false; },
                [](int) { return false; }, [&](const Action& action) { sent.push_back(action); });
     EXPECT_EQ(sent, (std::vector<Action>{{Action::Kind::KeyUp, kDownKey}}));
-    EXPECT_EQ(CadenceFor(behind.inFront), CadenceFor(false));
+    EXPECT_EQ(CadenceFor(behind.inForeground), CadenceFor(false));
 }
 
 }  // namespace

@@ -459,7 +459,7 @@ TEST(WheelTest, BehindTheTurnIsForgotten) {
     MouseTranslator translator = NoteWheel({kCentre, kStill, kStill, false, true}, 360);
     translator = Act(translator, {kAllOn, 6}, kBehind, buttons).translator;
     EXPECT_EQ(Act(translator, {kAllOn, 6}, kFullScreen, buttons).actions, Actions{})
-        << "a turn made while another program was in front became a key";
+        << "a turn made while another program was in the foreground became a key";
 }
 
 // ---- The game window away from the screen's corner, and behind other programs ------
@@ -550,39 +550,39 @@ INSTANTIATE_TEST_SUITE_P(
         ResumeCase{"OutsideTheBoxIsRecentred", {900, 700}, kWindowedCentre, kWindowedCentre}),
     [](const auto& info) { return info.param.name; });
 
-struct FrontCase {
+struct ForegroundCase {
     std::string name;
     bool acting;
-    bool inFront;
+    bool inForeground;
     std::set<int> pressed;
     Actions expected;
     std::vector<int> expectedQueries;
     bool expectedActing;
 };
 
-class ActionTickFrontTest : public ::testing::TestWithParam<FrontCase> {};
+class ActionTickForegroundTest : public ::testing::TestWithParam<ForegroundCase> {};
 
-TEST_P(ActionTickFrontTest, ActsOnlyWhileTheGameIsInFront) {
-    const FrontCase& c = GetParam();
+TEST_P(ActionTickForegroundTest, ActsOnlyWhileTheGameIsInTheForeground) {
+    const ForegroundCase& c = GetParam();
     RecordingButtons buttons{c.pressed, {}};
     const MouseTranslator before{kWindowedCentre, kLeft, kLeft, false, c.acting, 0,
                                  c.acting ? kLeftKey : 0};
     const TickResult result =
-        Act(before, {kAllOn, 6}, {c.inFront, {400, 300}}, buttons);
+        Act(before, {kAllOn, 6}, {c.inForeground, {400, 300}}, buttons);
     EXPECT_EQ(result.actions, c.expected);
     EXPECT_EQ(buttons.asked, c.expectedQueries);
     EXPECT_EQ(result.translator.acting, c.expectedActing);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, ActionTickFrontTest,
+    Cases, ActionTickForegroundTest,
     ::testing::Values(
-        FrontCase{"LeavingTheFrontReleasesOnce", true, false, {1}, {Up(37)}, {}, false},
-        FrontCase{"StayingBehindSendsNothing", false, false, {1}, {}, {}, false},
-        // The first tick in front reads both buttons and forgets them, whatever they say.
-        FrontCase{"FirstTickInFrontForgetsTheLeftClick", false, true, {1}, {Down(37)}, {1, 2}, true},
-        FrontCase{"FirstTickInFrontForgetsTheRightClick", false, true, {2}, {Down(37)}, {1, 2}, true},
-        FrontCase{"ActingInFrontPressesEnter", true, true, {1}, {Up(37), Down(37), Press(13)}, {1}, true}),
+        ForegroundCase{"LeavingTheForegroundReleasesOnce", true, false, {1}, {Up(37)}, {}, false},
+        ForegroundCase{"StayingBehindSendsNothing", false, false, {1}, {}, {}, false},
+        // The first tick in the foreground reads both buttons and forgets them, whatever they say.
+        ForegroundCase{"FirstTickInTheForegroundForgetsTheLeftClick", false, true, {1}, {Down(37)}, {1, 2}, true},
+        ForegroundCase{"FirstTickInTheForegroundForgetsTheRightClick", false, true, {2}, {Down(37)}, {1, 2}, true},
+        ForegroundCase{"ActingInTheForegroundPressesEnter", true, true, {1}, {Up(37), Down(37), Press(13)}, {1}, true}),
     [](const auto& info) { return info.param.name; });
 
 // The host's cadence, driven as it runs: one tick samples and then acts on one poll of the
@@ -594,14 +594,14 @@ TEST(TranslatorRunTest, AnotherProgramInFrontGetsNoKeyAndTheGameNoTravel) {
     RecordingButtons buttons;
     MouseTranslator translator{kWindowedCentre, kNoDirection, kNoDirection, false, true};
     Actions sent;
-    bool resting = false;
+    bool idle = false;
     auto tick = [&](CursorPosition cursor, const GameWindow& game) {
-        ASSERT_FALSE(resting) << "a resting host ticks";
+        ASSERT_FALSE(idle) << "an idle host ticks";
         translator = SampleTick(translator, settings, cursor, game).translator;
         const TickResult result = Act(translator, settings, game, buttons);
         translator = result.translator;
         sent.insert(sent.end(), result.actions.begin(), result.actions.end());
-        resting = CadenceFor(game.inFront).tickMilliseconds == 0;
+        idle = CadenceFor(game.inForeground).tickMilliseconds == 0;
     };
     tick({480, 400}, kWindowed);
     ASSERT_EQ(sent, Actions{Down(37)});
@@ -614,7 +614,7 @@ TEST(TranslatorRunTest, AnotherProgramInFrontGetsNoKeyAndTheGameNoTravel) {
 
     // The WinEvent hook wakes the host; the first tick only notes where the cursor is and
     // forgets the click.
-    resting = false;
+    idle = false;
     sent.clear();
     tick({300, 200}, kWindowed);
     buttons.pressed.clear();
