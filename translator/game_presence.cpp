@@ -23,27 +23,42 @@ std::uint32_t ParentOf(std::uint32_t process, const std::vector<ProcessEntry>& p
 void GameProcesses::Follow(std::uint32_t started) {
     started_ = started;
     owned_.clear();
+    foreign_.clear();
     if (started) owned_.push_back(started);
-    lastForeign_ = 0;
 }
 
 bool GameProcesses::Owns(std::uint32_t process, const ProcessList& listProcesses) {
     if (!started_ || !process) return false;
     if (Contains(owned_, process)) return true;
-    if (process == lastForeign_) return false;
-    const std::vector<ProcessEntry> processes = listProcesses();
+    if (Contains(foreign_, process)) return false;
+    Sort(listProcesses());
+    return Contains(owned_, process);
+}
+
+// Every listed process is the game's or foreign: a process is asked about again only once
+// it is new, and a window of any other needs no list.
+void GameProcesses::Sort(const std::vector<ProcessEntry>& processes) {
+    owned_.assign(1, started_);
+    foreign_.clear();
+    for (const ProcessEntry& entry : processes) {
+        if (entry.id == started_) continue;
+        if (DescendsFromTheGame(entry.id, processes))
+            owned_.push_back(entry.id);
+        else
+            foreign_.push_back(entry.id);
+    }
+}
+
+bool GameProcesses::DescendsFromTheGame(std::uint32_t process,
+                                        const std::vector<ProcessEntry>& processes) const {
     // Up the parents, at most once round the list: a parent's id the system gave again
     // to a younger process may close a loop.
     std::uint32_t ancestor = process;
     for (std::size_t step = 0; step <= processes.size() && ancestor; ++step) {
         ancestor = ParentOf(ancestor, processes);
-        if (ancestor == process) break;
-        if (Contains(owned_, ancestor)) {
-            owned_.push_back(process);
-            return true;
-        }
+        if (ancestor == process) return false;
+        if (ancestor == started_) return true;
     }
-    lastForeign_ = process;
     return false;
 }
 

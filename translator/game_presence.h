@@ -27,13 +27,17 @@ public:
     void Follow(std::uint32_t started);
     std::uint32_t started() const { return started_; }
     // Whether the process is one of the game's. The process list is taken only for a
-    // process not answered before, so a foreground window that stays costs no list.
+    // process that was not in the last list, so the windows of known processes cost none.
     bool Owns(std::uint32_t process, const ProcessList& listProcesses);
 
 private:
+    void Sort(const std::vector<ProcessEntry>& processes);
+    bool DescendsFromTheGame(std::uint32_t process,
+                             const std::vector<ProcessEntry>& processes) const;
+
     std::uint32_t started_ = 0;
     std::vector<std::uint32_t> owned_;
-    std::uint32_t lastForeign_ = 0;  // the last process found not to be the game's
+    std::vector<std::uint32_t> foreign_;  // the other processes of the last list
 };
 
 // What the host sees of the foreground window.

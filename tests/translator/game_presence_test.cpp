@@ -63,7 +63,9 @@ TEST(GameProcessesTest, TheListIsTakenOnlyForANewProcess) {
         EXPECT_TRUE(game.Owns(kGrandchild, list));
         EXPECT_FALSE(game.Owns(kOther, list));
     }
-    EXPECT_EQ(lists, 2);
+    EXPECT_EQ(lists, 1) << "one list answers for every process in it";
+    EXPECT_FALSE(game.Owns(5555, list));
+    EXPECT_EQ(lists, 2) << "a process not in the last list is new";
     game.Follow(kOther);
     EXPECT_FALSE(game.Owns(kGame, list)) << "a game followed before still counts";
 }
