@@ -103,14 +103,18 @@ void ForgetButtons(const ButtonQuery& buttonPressed) {
     buttonPressed(kRightButton);
 }
 
-// The right button is asked only when the left one reads as not pressed.
-void QueryButtons(const MouseFlags& flags, const ButtonQuery& buttonPressed,
-                  const ActionSink& carryOut) {
-    if (buttonPressed(kLeftButton)) {
-        if (On(flags.enterOnLeft)) carryOut({Action::Kind::Press, kEnterKey});
-    } else if (buttonPressed(kRightButton)) {
-        if (On(flags.escapeOnRight)) carryOut({Action::Kind::Press, kEscapeKey});
-    }
+// The key a click gives, or none. The right button is asked only when the left one reads
+// as not pressed.
+int ClickedKey(const MouseFlags& flags, const ButtonQuery& buttonPressed) {
+    if (buttonPressed(kLeftButton)) return On(flags.enterOnLeft) ? kEnterKey : 0;
+    if (buttonPressed(kRightButton)) return On(flags.escapeOnRight) ? kEscapeKey : 0;
+    return 0;
+}
+
+// Whether the tick presses an arrow: a motion in force or a notch of the wheel served.
+bool PressesAnArrow(const MouseTranslator& translator, const MouseFlags& flags) {
+    const int code = translator.directionCode;
+    return (code >= kLeft && code <= kDown) || NotchCode(translator.wheelTurn, flags);
 }
 
 void ActOnCode(MouseTranslator& after, int code, const KeyQuery& keyDown,
@@ -175,20 +179,35 @@ MouseTranslator ActionTick(const MouseTranslator& translator, const MouseSetting
         after = ReleaseHeldArrow(after, carryOut);
         after.acting = false;
         after.wheelTurn = 0;
+        after.waitingPress = 0;
         return after;
     }
-    // With a modifier held the layer lets go of its arrow and sends nothing new: the
-    // buttons are not asked, so a click waits and a held button repeats no press, and the
-    // wheel's notches wait too.
-    if (ModifierHeld(keyDown)) return ReleaseHeldArrow(after, carryOut);
-    ActOnCode(after, translator.directionCode, keyDown, carryOut);
-    SendNotch(after, settings.flags, keyDown, carryOut);
-    after.wheelTurn = TakeNotch(translator.wheelTurn);
-    if (translator.acting) {
-        QueryButtons(settings.flags, buttonPressed, carryOut);
+    // The keyboard is asked only when a key is to go down: a still cursor asks nothing.
+    std::optional<bool> modifier;
+    auto modifierHeld = [&] {
+        if (!modifier) modifier = ModifierHeld(keyDown);
+        return *modifier;
+    };
+    if (PressesAnArrow(translator, settings.flags) && modifierHeld()) {
+        // With a modifier held the layer lets go of its arrow and presses none; the wheel's
+        // notches wait.
+        after = ReleaseHeldArrow(after, carryOut);
     } else {
+        ActOnCode(after, translator.directionCode, keyDown, carryOut);
+        SendNotch(after, settings.flags, keyDown, carryOut);
+        after.wheelTurn = TakeNotch(translator.wheelTurn);
+    }
+    if (!translator.acting) {
         ForgetButtons(buttonPressed);
         after.acting = true;
+        return after;
+    }
+    // A click while a modifier is held waits until the modifier is let go; a held button
+    // makes it wait no more than once.
+    if (const int clicked = ClickedKey(settings.flags, buttonPressed)) after.waitingPress = clicked;
+    if (after.waitingPress && !modifierHeld()) {
+        carryOut({Action::Kind::Press, after.waitingPress});
+        after.waitingPress = 0;
     }
     return after;
 }

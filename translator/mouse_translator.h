@@ -83,6 +83,9 @@ struct MouseTranslator {
     // The arrow the layer pressed and has not released, 0 for none: the only key it ever
     // releases. Written only by ActionTick.
     int heldArrow = 0;
+    // Enter or Escape clicked while a modifier was held, to be pressed once it is let go;
+    // 0 for none. Written only by ActionTick.
+    int waitingPress = 0;
     // Where the cursor stood when the last sample moved it to lastPosition, until a sample
     // shows the move took. SetCursorPos may be refused or read back as done before it is.
     std::optional<CursorPosition> movedFrom;

@@ -30,6 +30,10 @@ bool KeyDown(int key) { return (GetAsyncKeyState(key) & 0x8000) != 0; }
 // system: its place is asked when it comes to the foreground, before the cursor is put back
 // into it, and otherwise at least this often.
 constexpr ULONGLONG kPlaceServesMilliseconds = 500;
+// The screen's size changes more seldom still, and under Wine each ask reads the display
+// settings from the registry: it is asked when the game comes to the foreground and
+// otherwise this often.
+constexpr ULONGLONG kScreenServesMilliseconds = 5000;
 
 CursorPosition ClientOrigin(HWND game) {
     POINT origin{0, 0};
@@ -245,13 +249,16 @@ GameWindow TranslatorHost::Poll() {
     polled_.window = game;
     polled_.placeAsked = false;
     if (cameToForeground || now - polled_.placeTime > kPlaceServesMilliseconds) AskPlace();
+    if (game && (cameToForeground || now - polled_.screenTime > kScreenServesMilliseconds)) {
+        polled_.game.screen = VirtualScreen();
+        polled_.screenTime = now;
+    }
     return polled_.game;
 }
 
 void TranslatorHost::AskPlace() {
     if (!polled_.game.inForeground || polled_.placeAsked) return;
     polled_.game.clientOrigin = ClientOrigin(polled_.window);
-    polled_.game.screen = VirtualScreen();
     polled_.placeAsked = true;
     polled_.placeTime = GetTickCount64();
 }

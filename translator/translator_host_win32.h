@@ -52,8 +52,8 @@ private:
     void NoteWheel(LPARAM input);
     // The foreground window when it is the game's and not minimised, else null.
     HWND GameInForeground();
-    // Polls the foreground window; asks where the game's client area lies when it has just
-    // come to the foreground or the last ask is old.
+    // Polls the foreground window; asks where the game's client area lies, and the screen's
+    // size, when it has just come to the foreground or the last ask is old.
     GameWindow Poll();
     void AskPlace();
     void CarryOut(const Action& action);
@@ -70,6 +70,7 @@ private:
         GameWindow game;
         HWND window = nullptr;
         ULONGLONG placeTime = 0;  // when the game's place was last asked
+        ULONGLONG screenTime = 0;  // and the screen's size
         bool placeAsked = false;  // by this poll
     } polled_;
     Cadence cadence_;

@@ -300,8 +300,9 @@ INSTANTIATE_TEST_SUITE_P(
         PlayersKeyCase{"TheLayersOwnArrowIsReleased", kStill, kLeft, 37, {37, 40}, {Up(37)}, 0}),
     [](const auto& info) { return info.param.name; });
 
-// Alt, Ctrl or a Windows key held: the layer lets go of its arrow, presses nothing and asks
-// no button, so that no shortcut (Alt+Enter, Alt+Escape, Alt+Down) reaches the game.
+// Alt, Ctrl or a Windows key held: the layer lets go of its arrow and presses nothing, so
+// that no shortcut (Alt+Enter, Alt+Escape, Alt+Down) reaches the game. A click meanwhile,
+// and the wheel's notch, wait until the modifier is let go.
 class ModifierTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(ModifierTest, NoKeyGoesDownWhileTheModifierIsHeld) {
@@ -309,13 +310,27 @@ TEST_P(ModifierTest, NoKeyGoesDownWhileTheModifierIsHeld) {
     MouseTranslator translator = NoteWheel({kCentre, kLeft, kLeft, false, true, 0, 37}, 120);
     TickResult result = Act(translator, {kAllOn, 6}, kFullScreen, buttons);
     EXPECT_EQ(result.actions, Actions{Up(37)});
-    EXPECT_TRUE(buttons.asked.empty()) << "a button asked would be consumed";
     result = Act(result.translator, {kAllOn, 6}, kFullScreen, buttons);
-    EXPECT_TRUE(result.actions.empty());
-    // Let go, the click and the notch that waited come.
+    EXPECT_TRUE(result.actions.empty()) << "a held button pressed again";
+    // Let go, the notch and the click that waited come, the click once.
     buttons.keysDown.clear();
+    buttons.pressed.clear();
     result = Act(result.translator, {kAllOn, 6}, kFullScreen, buttons);
     EXPECT_EQ(result.actions, (Actions{Down(37), Up(37), Down(38), Press(13)}));
+    EXPECT_EQ(Act(result.translator, {kAllOn, 6}, kFullScreen, buttons).actions,
+              (Actions{Up(38), Down(37)}));
+}
+
+// A click that waits for the modifier is dropped when the game leaves the foreground (the
+// modifier was Alt of Alt+Tab): coming back gives no Enter.
+TEST(ModifierTest, AWaitingClickIsForgottenBehind) {
+    RecordingButtons buttons{{kLeftButton}, {}, {kAltKey}};
+    MouseTranslator translator{kCentre, kStill, kStill, false, true};
+    translator = Act(translator, {kAllOn, 6}, kFullScreen, buttons).translator;
+    translator = Act(translator, {kAllOn, 6}, kBehind, buttons).translator;
+    buttons = {};
+    translator = Act(translator, {kAllOn, 6}, kFullScreen, buttons).translator;
+    EXPECT_EQ(Act(translator, {kAllOn, 6}, kFullScreen, buttons).actions, Actions{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, ModifierTest,

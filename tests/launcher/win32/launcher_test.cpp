@@ -775,6 +775,42 @@ TEST_F(LauncherTest, APointerOnTheBareScreenWalksNoHero) {
     EndGame();
 }
 
+// openbox on the display for one case: Alt+Tab is the window manager's.
+class WindowManager {
+public:
+    WindowManager() {
+        EXPECT_TRUE(testing::LinuxCommand("openbox >/dev/null 2>&1 & echo $! >" + pidFile_).Finished());
+        Sleep(1000);  // openbox has taken the display
+    }
+    ~WindowManager() {
+        EXPECT_TRUE(testing::LinuxCommand("kill $(cat " + pidFile_ + "); rm -f " + pidFile_).Finished());
+        Sleep(500);
+    }
+
+private:
+    const std::string pidFile_ = "/tmp/qm-openbox-" + std::to_string(GetCurrentProcessId());
+};
+
+// Back to the game by Alt+Tab, the cursor far from where the game last saw it: the first
+// tick only notes where the cursor is, and no key goes out while Alt is held.
+TEST_F(LauncherTest, ComingBackByAltTabMovesNoHero) {
+    const WindowManager openbox;
+    ASSERT_NO_FATAL_FAILURE(PlayAwayFromTheCorner());
+    ASSERT_TRUE(MoveMouseTo(InTheGame(100, 100)));
+    WaitForTheLayerToAct();
+    OtherProgram other;
+    ASSERT_TRUE(ComesToTheFront(other.window()));
+    ASSERT_TRUE(MoveMouseTo(OtherProgram::kSpot));
+    Sleep(300);
+    const std::size_t mark = Log().size();
+    ASSERT_TRUE(RunXdotool("key alt+Tab"));
+    ASSERT_TRUE(ComesToTheFront(game_)) << "Alt+Tab did not bring the game back";
+    Sleep(600);  // twelve ticks with the mouse still
+    EXPECT_EQ(KeyDownsSince(mark), 0u) << "coming back moved the hero: " << folder_.Read("standin.log");
+    ExpectArrowsAsTheCursorMoves();
+    EndGame();
+}
+
 // A game window partly off the screen's left edge: the box ends short of the edge, so the
 // cursor stopped there has left it, and the left arrow comes like the others.
 TEST_F(LauncherTest, AWindowPartlyOffTheScreenGetsEveryDirection) {
