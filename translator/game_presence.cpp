@@ -6,7 +6,7 @@ namespace qm::translator {
 namespace {
 
 // At most four polls a second while the game is behind.
-constexpr unsigned kRestingPollMilliseconds = 250;
+constexpr unsigned kIdlePollMilliseconds = 250;
 
 bool Contains(const std::vector<std::uint32_t>& ids, std::uint32_t id) {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
@@ -77,7 +77,7 @@ ActionSink GuardedSink(ActionSink send, std::function<bool()> gameInForeground, 
 
 Cadence CadenceFor(bool gameInForeground) {
     if (gameInForeground) return {kTickMilliseconds, 0, false};
-    return {0, kRestingPollMilliseconds, true};
+    return {0, kIdlePollMilliseconds, true};
 }
 
 }  // namespace qm::translator

@@ -118,7 +118,7 @@ struct Action {
     enum class Kind {
         KeyDown,
         KeyUp,
-        // Enter or Escape for the game window: look it up again, restore it and, when it
+        // Enter or Escape for the game window: find it again, restore it and, when it
         // is there, hold the key and pause.
         Press,
     };

@@ -235,10 +235,11 @@ void TranslatorHost::NoteWheel(LPARAM input) {
 }
 
 HWND TranslatorHost::GameInForeground() {
-    const HWND front = GetForegroundWindow();
-    if (!front) return nullptr;
-    const bool games = game_.Owns(ProcessOf(front), &SystemProcesses);
-    return translator::GameInForeground({games, games && IsIconic(front) != 0}) ? front : nullptr;
+    const HWND foreground = GetForegroundWindow();
+    if (!foreground) return nullptr;
+    const bool games = game_.Owns(ProcessOf(foreground), &SystemProcesses);
+    return translator::GameInForeground({games, games && IsIconic(foreground) != 0}) ? foreground
+                                                                                     : nullptr;
 }
 
 GameWindow TranslatorHost::Poll() {
