@@ -4,6 +4,7 @@
 #include "platform/os/windows.h"
 
 #include <cstdlib>
+#include <exception>
 
 #include "installer/settings_block.h"
 #include "launcher/own_file.h"
@@ -34,15 +35,39 @@ void DispatchMessagesFor(UINT milliseconds) {
 
 // The logo stands until the game's window shows, so the desktop never shows between them;
 // a game that ends first ends the wait too.
-constexpr UINT kGameWindowLookMilliseconds = 10;
+constexpr UINT kGameWindowPollMilliseconds = 10;
 
-void KeepLogoUntilTheGameShows(HANDLE game) {
-    const DWORD process = GetProcessId(game);
-    const UINT_PTR timer = SetTimer(nullptr, 0, kGameWindowLookMilliseconds, nullptr);
+void KeepLogoUntilTheGameShows(HANDLE game, translator::TranslatorHost& layer) {
+    const UINT_PTR timer = SetTimer(nullptr, 0, kGameWindowPollMilliseconds, nullptr);
+    // A window of any of the game's processes: a runtime may start itself again.
     if (timer)
-        WaitForProcessWhileDispatching(game, [process] { return VisibleWindowOf(process) != nullptr; });
+        WaitForProcessWhileDispatching(game, [&layer] { return layer.VisibleGameWindow() != nullptr; });
     KillTimer(nullptr, timer);
 }
+
+// A Launcher that fails while the layer holds an arrow lets go of it first: the game would
+// go on walking. A kill from outside (TerminateProcess) runs no handler and stays out of reach.
+translator::TranslatorHost* layerToRelease = nullptr;
+
+LONG WINAPI ReleaseArrowOnCrash(EXCEPTION_POINTERS*) {
+    if (layerToRelease) layerToRelease->ReleaseHeldArrow();
+    return EXCEPTION_CONTINUE_SEARCH;
+}
+
+[[noreturn]] void ReleaseArrowOnTerminate() {
+    if (layerToRelease) layerToRelease->ReleaseHeldArrow();
+    std::abort();
+}
+
+class ReleaseArrowIfFailing {
+public:
+    explicit ReleaseArrowIfFailing(translator::TranslatorHost& layer) {
+        layerToRelease = &layer;
+        SetUnhandledExceptionFilter(&ReleaseArrowOnCrash);
+        std::set_terminate(&ReleaseArrowOnTerminate);
+    }
+    ~ReleaseArrowIfFailing() { layerToRelease = nullptr; }
+};
 
 void TellStartFailed(const std::string& game, const FileError& error) {
     Win32MessageBoxes boxes;
@@ -69,6 +94,7 @@ int Run(const OwnFile& own) {
     translator::TranslatorHost translator(
         [settings = plan.translator.value_or(translator::MouseSettings{})] { return settings; });
     if (plan.translator) translator.Start();
+    const ReleaseArrowIfFailing releaseOnFailure(translator);
     if (!plan.startGameAtOnce) DispatchMessagesFor(kLogoMilliseconds);
 
     UniqueHandle game;
@@ -82,7 +108,7 @@ int Run(const OwnFile& own) {
         return 1;
     }
     translator.FollowGame(GetProcessId(game.get()));
-    if (logo.window()) KeepLogoUntilTheGameShows(game.get());
+    if (logo.window()) KeepLogoUntilTheGameShows(game.get(), translator);
     logo.Close();
     WaitForProcessWhileDispatching(game.get(), nullptr);
     translator.Stop();

@@ -1,36 +1,39 @@
 #include "translator/translator_host_win32.h"
 
-#include "platform/window_toolkit/dpi_win32.h"
+#include <tlhelp32.h>
 
+#include "platform/os/handle_win32.h"
+#include "platform/window_toolkit/dpi_win32.h"
 
 namespace qm::translator {
 namespace {
 
 constexpr wchar_t kWindowClass[] = L"QuillmarkTranslator";
-constexpr UINT_PTR kSampleTimer = 1;  // Timer1
-constexpr UINT_PTR kActionTimer = 2;  // Timer2
-constexpr UINT_PTR kLookTimer = 3;    // the resting layer's slow look
-// The host whose rest the system's foreground news wakes: one layer runs at a time.
-TranslatorHost* resting = nullptr;
+constexpr UINT_PTR kTickTimer = 1;
+constexpr UINT_PTR kPollTimer = 2;  // the idle layer's slow poll
+// The host whose WinEvent hooks are set: one layer runs at a time.
+TranslatorHost* hooked = nullptr;
 
 static_assert(kKeyUpFlag == KEYEVENTF_KEYUP && kRestoreShowCommand == SW_RESTORE);
 static_assert(kLeftButton == VK_LBUTTON && kRightButton == VK_RBUTTON);
+static_assert(kAltKey == VK_MENU && kControlKey == VK_CONTROL && kLeftWindowsKey == VK_LWIN &&
+              kRightWindowsKey == VK_RWIN);
 static_assert(kWheelNotch == WHEEL_DELTA);
 
 void SendKey(int key, DWORD flags) {
     keybd_event(static_cast<BYTE>(key), 0, flags, 0);
 }
 
-// The two ticks come due together: a look at the game taken this recently serves both.
-constexpr ULONGLONG kLookServesMilliseconds = kTickMilliseconds / 3;
-// A sample that moves no cursor acts on nothing outside the layer: the action tick's last
-// look serves it, however the two timers have drifted apart. Before the cursor is moved the
-// front is asked anew.
-constexpr ULONGLONG kSampleLookServesMilliseconds = 2 * kTickMilliseconds;
+bool KeyDown(int key) { return (GetAsyncKeyState(key) & 0x8000) != 0; }
+
 // A game window seldom moves, and each ask for its place costs a round trip to the window
-// system: its place is asked when it comes to the front, before the cursor is put back
+// system: its place is asked when it comes to the foreground, before the cursor is put back
 // into it, and otherwise at least this often.
 constexpr ULONGLONG kPlaceServesMilliseconds = 500;
+// The screen's size changes more seldom still, and under Wine each ask reads the display
+// settings from the registry: it is asked when the game comes to the foreground and
+// otherwise this often.
+constexpr ULONGLONG kScreenServesMilliseconds = 5000;
 
 CursorPosition ClientOrigin(HWND game) {
     POINT origin{0, 0};
@@ -38,10 +41,49 @@ CursorPosition ClientOrigin(HWND game) {
     return {static_cast<int>(origin.x), static_cast<int>(origin.y)};
 }
 
+// The virtual screen, all monitors, in the thread's pixels.
+ScreenArea VirtualScreen() {
+    const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+    const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    return {left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+            top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+}
+
 CursorPosition ReadCursor() {
     POINT point{};
     GetCursorPos(&point);
     return {static_cast<int>(point.x), static_cast<int>(point.y)};
+}
+
+std::vector<ProcessEntry> SystemProcesses() {
+    std::vector<ProcessEntry> processes;
+    const UniqueHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot.valid()) return processes;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof(entry);
+    for (BOOL more = Process32FirstW(snapshot.get(), &entry); more;
+         more = Process32NextW(snapshot.get(), &entry))
+        processes.push_back({entry.th32ProcessID, entry.th32ParentProcessID});
+    return processes;
+}
+
+DWORD ProcessOf(HWND window) {
+    DWORD process = 0;
+    if (window) GetWindowThreadProcessId(window, &process);
+    return process;
+}
+
+struct WindowSearch {
+    GameProcesses* game;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK NoteIfVisibleOfTheGame(HWND window, LPARAM data) {
+    auto& search = *reinterpret_cast<WindowSearch*>(data);
+    if (!IsWindowVisible(window) || !search.game->Owns(ProcessOf(window), &SystemProcesses))
+        return TRUE;
+    search.found = window;
+    return FALSE;
 }
 
 bool KeepTimer(HWND window, UINT_PTR timer, unsigned milliseconds) {
@@ -56,7 +98,10 @@ bool KeepTimer(HWND window, UINT_PTR timer, unsigned milliseconds) {
 
 TranslatorHost::TranslatorHost(std::function<MouseSettings()> settings,
                                bool programDrawsAtTheMonitorsDpi)
-    : settings_(std::move(settings)), switchesToGamePixels_(programDrawsAtTheMonitorsDpi) {}
+    : settings_(std::move(settings)),
+      switchesToGamePixels_(programDrawsAtTheMonitorsDpi),
+      carryOut_(GuardedSink([this](const Action& action) { CarryOut(action); },
+                            [this] { return GameInForeground() != nullptr; }, &KeyDown)) {}
 
 TranslatorHost::~TranslatorHost() { Stop(); }
 
@@ -67,8 +112,8 @@ bool TranslatorHost::Start() {
                                       .keepsProgramRunning = false}))
         return false;
     translator_ = {};
-    gameProcess_ = 0;
-    look_ = {};
+    game_.Follow(0);
+    polled_ = {};
     cadence_ = {};
     running_ = Keep(CadenceFor(true));
     if (!running_) Keep({});
@@ -76,16 +121,25 @@ bool TranslatorHost::Start() {
 }
 
 void TranslatorHost::FollowGame(DWORD processId) {
-    gameProcess_ = processId;
-    look_ = {};
+    game_.Follow(processId);
+    polled_ = {};
+}
+
+HWND TranslatorHost::VisibleGameWindow() {
+    WindowSearch search{&game_};
+    EnumWindows(&NoteIfVisibleOfTheGame, reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
 
 void TranslatorHost::Stop() {
     if (!running_) return;
     Keep({});
     running_ = false;
-    // An arrow may still be down for the game.
-    if (translator_.acting) con(carryOut_);
+    translator_ = translator::ReleaseHeldArrow(translator_, carryOut_);
+}
+
+void TranslatorHost::ReleaseHeldArrow() {
+    if (const int key = translator_.heldArrow) SendKey(key, KEYEVENTF_KEYUP);
 }
 
 LRESULT TranslatorHost::Handle(HWND window, UINT message, WPARAM w, LPARAM l) {
@@ -93,83 +147,75 @@ LRESULT TranslatorHost::Handle(HWND window, UINT message, WPARAM w, LPARAM l) {
     // in its pixels, in the wizard's test run as in the Launcher.
     const ui::ThreadPixels gamePixels(ui::ThreadPixels::kGame, switchesToGamePixels_);
     if (message == WM_TIMER && running_) {
-        if (w == kSampleTimer && cadence_.sampleMilliseconds) Sample();
-        if (w == kActionTimer && cadence_.actionMilliseconds) Act();
-        if (w == kLookTimer && cadence_.lookMilliseconds) Keep(CadenceFor(GameInFront()));
+        if (w == kTickTimer && cadence_.tickMilliseconds) Tick();
+        if (w == kPollTimer && cadence_.pollMilliseconds) Keep(CadenceFor(GameInForeground()));
         return 0;
     }
     if (message == WM_INPUT && running_) NoteWheel(l);
     return DefWindowProcW(window, message, w, l);
 }
 
-void TranslatorHost::Sample() {
-    const CursorPosition cursor = ReadCursor();
+void TranslatorHost::Tick() {
     const MouseSettings settings = settings_();
-    SampleResult result =
-        SampleTick(translator_, settings, cursor, Look(kSampleLookServesMilliseconds));
-    // The cursor is put back only into a game still in front, where it stands now.
-    if (result.moveCursorTo) {
-        Look(0);
+    GameWindow game = Poll();
+    const CursorPosition cursor = ReadCursor();
+    SampleResult sample = SampleTick(translator_, settings, cursor, game);
+    // The cursor is put back where the game now is.
+    if (sample.moveCursorTo && !polled_.placeAsked) {
         AskPlace();
-        result = SampleTick(translator_, settings, cursor, look_.game);
+        game = polled_.game;
+        sample = SampleTick(translator_, settings, cursor, game);
     }
-    translator_ = result.translator;
-    if (!result.moveCursorTo) return;
-    SetCursorPos(result.moveCursorTo->x, result.moveCursorTo->y);
-    // The move may not take (the pointer over a window the system does not own).
-    translator_ = NoteCursorAfterMove(translator_, ReadCursor());
-}
-
-void TranslatorHost::Act() {
-    const GameWindow game = Look(kLookServesMilliseconds);
+    translator_ = sample.translator;
+    // Whether it got there, the next sample tells.
+    if (sample.moveCursorTo) SetCursorPos(sample.moveCursorTo->x, sample.moveCursorTo->y);
     translator_ = ActionTick(
-        translator_, settings_(), game,
-        [](int button) { return GetAsyncKeyState(button) != 0; }, carryOut_);
-    Keep(CadenceFor(game.inFront));
+        translator_, settings, game, [](int button) { return GetAsyncKeyState(button) != 0; },
+        &KeyDown, carryOut_);
+    Keep(CadenceFor(game.inForeground));
 }
 
 bool TranslatorHost::Keep(const Cadence& cadence) {
     if (cadence == cadence_) return true;
-    const bool resumes = cadence.sampleMilliseconds && !cadence_.sampleMilliseconds;
+    const bool resumes = cadence.tickMilliseconds && !cadence_.tickMilliseconds;
     cadence_ = cadence;
-    bool kept = KeepTimer(window(), kSampleTimer, cadence.sampleMilliseconds);
-    kept = KeepTimer(window(), kActionTimer, cadence.actionMilliseconds) && kept;
-    kept = KeepTimer(window(), kLookTimer, cadence.lookMilliseconds) && kept;
+    bool kept = KeepTimer(window(), kTickTimer, cadence.tickMilliseconds);
+    kept = KeepTimer(window(), kPollTimer, cadence.pollMilliseconds) && kept;
     WatchForeground(cadence.watchesForeground);
-    TakeWheel(cadence.sampleMilliseconds != 0);
-    // Back from a rest, the ticks look at the game afresh.
-    if (resumes) look_ = {};
+    TakeWheel(cadence.tickMilliseconds != 0);
+    // Back from idling, the game's place is asked afresh.
+    if (resumes) polled_ = {};
     return kept;
 }
 
 void TranslatorHost::WatchForeground(bool on) {
-    // The host the system's news wakes is the one that watches; hooks it refused are none.
-    if (on == (resting == this)) return;
+    // The host that set the hooks is the one they wake; hooks the system refused are none.
+    if (on == (hooked == this)) return;
     if (!on) {
-        for (HWINEVENTHOOK& hook : foregroundWatch_) {
+        for (HWINEVENTHOOK& hook : foregroundHooks_) {
             if (hook) UnhookWinEvent(hook);
             hook = nullptr;
         }
-        resting = nullptr;
+        hooked = nullptr;
         return;
     }
-    resting = this;
+    hooked = this;
     // A new foreground window, and a window back from its minimised state.
     const DWORD events[] = {EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_MINIMIZEEND};
-    for (std::size_t i = 0; i < foregroundWatch_.size(); ++i)
-        foregroundWatch_[i] = SetWinEventHook(events[i], events[i], nullptr, &ForegroundChanged,
+    for (std::size_t i = 0; i < foregroundHooks_.size(); ++i)
+        foregroundHooks_[i] = SetWinEventHook(events[i], events[i], nullptr, &ForegroundChanged,
                                               0, 0, WINEVENT_OUTOFCONTEXT);
 }
 
 void CALLBACK TranslatorHost::ForegroundChanged(HWINEVENTHOOK, DWORD, HWND, LONG, LONG, DWORD,
                                                 DWORD) {
-    if (!resting || !resting->running_) return;
-    const ui::ThreadPixels gamePixels(ui::ThreadPixels::kGame, resting->switchesToGamePixels_);
-    resting->Keep(CadenceFor(resting->GameInFront()));
+    if (!hooked || !hooked->running_) return;
+    const ui::ThreadPixels gamePixels(ui::ThreadPixels::kGame, hooked->switchesToGamePixels_);
+    hooked->Keep(CadenceFor(hooked->GameInForeground()));
 }
 
-// The wheel's input reaches the host while the game is in front, whichever window has
-// the keyboard; a still mouse sends none.
+// The wheel's raw input reaches the host while the game is in the foreground, whichever window has
+// the keyboard focus; a still mouse sends none.
 void TranslatorHost::TakeWheel(bool on) {
     if (on == wheelTaken_) return;
     RAWINPUTDEVICE mouse{1, 2, on ? DWORD{RIDEV_INPUTSINK} : DWORD{RIDEV_REMOVE},
@@ -188,46 +234,43 @@ void TranslatorHost::NoteWheel(LPARAM input) {
     translator_ = translator::NoteWheel(translator_, turn);
 }
 
-HWND TranslatorHost::GameInFront() const {
-    const HWND front = GetForegroundWindow();
-    DWORD process = 0;
-    if (front) GetWindowThreadProcessId(front, &process);
-    return translator::GameInFront(gameProcess_, {process, front && IsIconic(front) != 0})
-               ? front
-               : nullptr;
+HWND TranslatorHost::GameInForeground() {
+    const HWND foreground = GetForegroundWindow();
+    if (!foreground) return nullptr;
+    const bool games = game_.Owns(ProcessOf(foreground), &SystemProcesses);
+    return translator::GameInForeground({games, games && IsIconic(foreground) != 0}) ? foreground
+                                                                                     : nullptr;
 }
 
-GameWindow TranslatorHost::Look(ULONGLONG servesMilliseconds) {
+GameWindow TranslatorHost::Poll() {
     const ULONGLONG now = GetTickCount64();
-    if (look_.taken && servesMilliseconds && now - look_.time <= servesMilliseconds)
-        return look_.game;
-    const HWND game = GameInFront();
-    const bool cameToFront = game && game != look_.window;
-    look_.game.inFront = game != nullptr;
-    look_.window = game;
-    look_.time = now;
-    look_.taken = true;
-    look_.placeAsked = false;
-    if (cameToFront || now - look_.placeTime > kPlaceServesMilliseconds) AskPlace();
-    return look_.game;
+    const HWND game = GameInForeground();
+    const bool cameToForeground = game && game != polled_.window;
+    polled_.game.inForeground = game != nullptr;
+    polled_.window = game;
+    polled_.placeAsked = false;
+    if (cameToForeground || now - polled_.placeTime > kPlaceServesMilliseconds) AskPlace();
+    if (game && (cameToForeground || now - polled_.screenTime > kScreenServesMilliseconds)) {
+        polled_.game.screen = VirtualScreen();
+        polled_.screenTime = now;
+    }
+    return polled_.game;
 }
 
-bool TranslatorHost::AskPlace() {
-    if (!look_.game.inFront || look_.placeAsked) return false;
-    look_.game.clientOrigin = ClientOrigin(look_.window);
-    look_.placeAsked = true;
-    look_.placeTime = look_.time;
-    return true;
+void TranslatorHost::AskPlace() {
+    if (!polled_.game.inForeground || polled_.placeAsked) return;
+    polled_.game.clientOrigin = ClientOrigin(polled_.window);
+    polled_.placeAsked = true;
+    polled_.placeTime = GetTickCount64();
 }
 
 void TranslatorHost::CarryOut(const Action& action) {
-    if (!NeedsTheFront(action)) {
+    if (action.kind == Action::Kind::KeyUp) {
         SendKey(action.key, KEYEVENTF_KEYUP);
         return;
     }
-    // The front may have changed since the tick looked: asked again right before the key.
-    const HWND game = GameInFront();
-    if (!game) return;
+    // The guard just found the game in the foreground.
+    const HWND game = GetForegroundWindow();
     if (action.kind == Action::Kind::KeyDown)
         SendKey(action.key, 0);
     else

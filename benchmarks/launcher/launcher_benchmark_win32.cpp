@@ -18,6 +18,7 @@
 #include "platform/os/handle_win32.h"
 #include "platform/os/text_win32.h"
 #include "tests/support/job_process_win32.h"
+#include "tests/support/standin_program_win32.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/window_driver_win32.h"
 #include "tests/support/xdotool_win32.h"
@@ -48,9 +49,7 @@ Bytes FileBytes(std::string path) {
 }
 
 std::string Ini(int seconds, POINT place = {0, 0}) {
-    return std::string("[RPG_RT]\r\nGameTitle=") + kTitle + "\r\nTimeLimit=" +
-           std::to_string(seconds) + "\r\nWindowX=" + std::to_string(place.x) +
-           "\r\nWindowY=" + std::to_string(place.y) + "\r\n";
+    return testing::StandinIni(kTitle, seconds, place);
 }
 
 Picture GreyLogo() {
@@ -70,7 +69,7 @@ void Install(const TempFolder& folder, bool withMouse, bool withLogo = false) {
     Bytes launcher = FileBytes(QM_LAUNCHER_IMAGE);
     AppendSettingsBlock(launcher, bag);
     CreateNewFile(folder.File("RPG_RT.exe"), launcher);
-    CreateNewFile(folder.File("RPG.res"), FileBytes(QM_STANDIN_GAME));
+    testing::CopyStandinTo(folder.File("RPG.res"));
 }
 
 struct Folders {
@@ -78,16 +77,12 @@ struct Folders {
         Install(withMouse, true);
         Install(titleOnly, false);
         Install(withLogo, true, true);
-        CreateNewFile(bare.File("RPG_RT.exe"), FileBytes(QM_STANDIN_GAME));
-        CreateNewFile(other.File("Zeuge.exe"), FileBytes(QM_STANDIN_GAME));
-        other.Write("Zeuge.ini", "[RPG_RT]\r\nGameTitle=Zeuge\r\nTimeLimit=120\r\n");
+        testing::CopyStandinTo(bare.File("RPG_RT.exe"));
     }
     TempFolder withMouse{"Mit Maus"};
     TempFolder withLogo{"Mit Logo"};
     TempFolder titleOnly{"Nur Titel"};
     TempFolder bare{"Ohne Launcher"};
-    // Another program: the stand-in under a caption of its own, at the screen's corner.
-    TempFolder other{"Anderes Programm"};
 };
 
 double Seconds(LARGE_INTEGER from, LARGE_INTEGER to) {
@@ -344,9 +339,12 @@ public:
         if (!WaitUntil([&] { return GetForegroundWindow() == game; }, 10000))
             std::printf("the game did not come to the front\n");
         ClientToScreen(game, &centre_);
+        SetCursorPos(centre_.x + 30, centre_.y);
+        Sleep(300);
+        // A move to the left, and the release once the cursor stands still, show that the
+        // layer acts on the game.
         SetCursorPos(centre_.x, centre_.y);
-        // The still cursor's releases show that the layer acts on the game.
-        if (!WaitUntil([&] { return LoggedSince(folder, 0, "up 40"); }, 10000))
+        if (!WaitUntil([&] { return LoggedSince(folder, 0, "up 37"); }, 10000))
             std::printf("the layer does not act on the game\n");
     }
     ~GameAtRest() { EndGame(folder_, launcher_); }
@@ -379,18 +377,15 @@ void ReportBehind(const Folders& folders) {
         const std::vector<std::string> pids = {LinuxProcessOf(launcherFile),
                                                LinuxProcessOf(idleFile)};
         const Measured inFront = UsageOverMeasuredTime(pids);
-        JobProcess other;
-        other.Start(Widen(folders.other.File("Zeuge.exe")));
-        if (!WaitUntil([] {
-                const HWND front = GetForegroundWindow();
-                return front && front == FindWindowA(nullptr, "Zeuge");
-            }, 10000))
-            std::printf("the other program did not come to the front\n");
-        Sleep(1000);  // the layer has let go of the game
-        const Measured behind = UsageOverMeasuredTime(pids);
-        folders.other.Write("standin.quit", "");
-        other.WaitForExit(10000);
-        RemoveFile(folders.other.File("standin.quit"));
+        Measured behind;
+        {
+            // Another program: the stand-in under a caption of its own, at the screen's corner.
+            const testing::StandinProgram other({.seconds = 120});
+            if (!WaitUntil([&] { return GetForegroundWindow() == other.window(); }, 10000))
+                std::printf("the other program did not come to the front\n");
+            Sleep(1000);  // the layer has let go of the game
+            behind = UsageOverMeasuredTime(pids);
+        }
         auto perSecond = [](const Measured& measured, int process) {
             return measured.used[process].wakeUps / measured.seconds;
         };

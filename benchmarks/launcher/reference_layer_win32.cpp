@@ -1,5 +1,5 @@
 // The least a mouse layer can cost: the translator's system calls on two 50 ms timers and a
-// plain message loop, nothing else. The benchmark sets the Launcher's CPU beside this
+// plain message loop, nothing else; with a still cursor it sends no key. The benchmark sets the Launcher's CPU beside this
 // program's, both run at the same time against one game. Its argument is the game's window
 // caption. After "/front " the program does what a layer that knows the game as a process
 // must do in its place: it learns the game's process from the window once, and then on each
@@ -18,11 +18,8 @@ namespace {
 constexpr UINT kTickMilliseconds = 50;
 constexpr int kBoxLow = 8;
 constexpr int kBoxHigh = 192;
-constexpr int kArrows[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN};
 
 std::string title;
-POINT last{};
-bool still = false;
 bool asksFront = false;
 DWORD gameProcess = 0;
 bool wasInFront = false;
@@ -53,24 +50,19 @@ HWND AskFront() {
     return game;
 }
 
-// Only what a cursor standing still needs: the box, and the motion test against the last
-// sample.
+// Only what a cursor standing still needs: the box. A still cursor gives no key, and the
+// layer holds none to release.
 void CALLBACK Sample(HWND, UINT, UINT_PTR, DWORD) {
     POINT cursor{};
     GetCursorPos(&cursor);
-    still = cursor.x == last.x && cursor.y == last.y;
     if (cursor.x < kBoxLow || cursor.x > kBoxHigh || cursor.y < kBoxLow || cursor.y > kBoxHigh) {
         SetCursorPos(100, 100);
-        cursor = {100, 100};
     }
-    last = cursor;
 }
 
 void CALLBACK Act(HWND, UINT, UINT_PTR, DWORD) {
     const HWND game = asksFront ? AskFront() : FindWindowA(nullptr, title.c_str());
     if (!game) return;
-    if (still)
-        for (int arrow : kArrows) keybd_event(static_cast<BYTE>(arrow), 0, KEYEVENTF_KEYUP, 0);
     if (!GetAsyncKeyState(VK_LBUTTON)) GetAsyncKeyState(VK_RBUTTON);
 }
 

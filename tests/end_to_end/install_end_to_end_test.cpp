@@ -10,6 +10,7 @@
 #include "installer/settings_block.h"
 #include "platform/window_toolkit/gdi_win32.h"
 #include "tests/support/shell_icon_win32.h"
+#include "tests/support/standin_program_win32.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/window_driver_win32.h"
 #include "tests/support/wizard_built_win32.h"
@@ -101,28 +102,11 @@ private:
 // A second program under the game's own caption, as an Explorer window of the game's
 // folder is: the stand-in game from a folder of its own, logging there the keys it gets.
 // Started, it comes to the front, at the screen's top-left corner, clear of the game.
-class Namesake {
+class Namesake : public StandinProgram {
 public:
-    Namesake() {
-        EXPECT_TRUE(CreateNewFile(folder_.File("Namensvetter.exe"),
-                                  FileBytes(WindowsPath(QM_STANDIN_GAME))));
-        folder_.Write("Namensvetter.ini",
-                      std::string("[RPG_RT]\r\nGameTitle=") + kTitle + "\r\nTimeLimit=90\r\n");
-        EXPECT_TRUE(process_.Start(Widen(folder_.File("Namensvetter.exe"))));
-        EXPECT_TRUE(Soon([&] { return (window_ = VisibleWindowOf(process_.id())) != nullptr; }))
-            << VisibleWindows();
-    }
-    ~Namesake() {
-        folder_.Write("standin.quit", "");
-        EXPECT_TRUE(process_.WaitForExit(kWindowWait)) << "the namesake did not end";
-    }
-    HWND window() const { return window_; }
-    std::string Log() const { return folder_.Read("standin.log"); }
-
-private:
-    TempFolder folder_{"Anderer Ordner"};
-    JobProcess process_;
-    HWND window_ = nullptr;
+    Namesake()
+        : StandinProgram({.name = "Namensvetter", .caption = kTitle, .seconds = 90,
+                          .folder = "Anderer Ordner"}) {}
 };
 
 class InstallEndToEndTest : public ::testing::Test {
@@ -193,15 +177,18 @@ protected:
         ClientToScreen(game, &point);
         return std::to_string(point.x) + " " + std::to_string(point.y);
     }
-    // Moves the mouse to the centre of the box once the game is in front and waits until
-    // the translator has taken it as its last sample: the still cursor's releases reaching
-    // the game's log after the move show both.
+    // Moves the mouse to the centre of the box once the game is in the foreground and
+    // waits until the translator has taken it as its last sample: the move from the right
+    // gives a left arrow, and the still cursor's release of it reaching the game's log
+    // shows both.
     static void RestInTheGame(HWND game = GameWindow()) {
         ASSERT_TRUE(Soon([&] { return GetForegroundWindow() == game; }))
-            << "the game did not come to the front";
-        ASSERT_TRUE(RunXdotool("mousemove " + InTheGame(100, 100, game)));
+            << "the game did not come to the foreground";
+        ASSERT_TRUE(RunXdotool("mousemove " + InTheGame(130, 100, game)));
+        Sleep(300);  // six ticks: the first after the game came back only notes the cursor
         const std::size_t mark = GameLog().size();
-        ASSERT_TRUE(Soon([&] { return LoggedSince(mark, "up 40"); }))
+        ASSERT_TRUE(RunXdotool("mousemove " + InTheGame(100, 100, game)));
+        ASSERT_TRUE(Soon([&] { return LoggedSince(mark, "up 37"); }))
             << "the game never got the keyboard: " << GameLog();
     }
     // From the rest in the box, a move left: the game must see the left arrow.
@@ -547,10 +534,7 @@ TEST_F(InstallEndToEndTest, TheTestRunLeavesAProgramUnderTheGamesCaptionAlone) {
         ASSERT_TRUE(Soon([&] { return GetForegroundWindow() == namesake.window(); }))
             << "the namesake did not come to the front";
         const std::size_t mark = GameLog().size();
-        // Leaving the front lets go of the arrows, and a tick that looked just before the
-        // switch sends its releases into the namesake; ten ticks later nothing more goes.
-        EXPECT_TRUE(Soon([&] { return namesake.Log().find("up 40") != std::string::npos; }))
-            << "leaving the front let go of no arrow: " << namesake.Log();
+        // Ten ticks: the layer has seen the namesake in the foreground.
         Sleep(500);
         const std::size_t settled = namesake.Log().size();
         // The user moves about over the namesake and beside it, and clicks on it.
@@ -603,10 +587,8 @@ TEST_F(InstallEndToEndTest, ClosingTheTestWindowReleasesTheArrowTheGameHolds) {
     const HWND game = GameWindow();
     ASSERT_TRUE(Soon([&] { return GetForegroundWindow() == game; }));
     ASSERT_TRUE(RunXdotool("mousemove " + InTheGame(20, 100)));
-    std::size_t mark = GameLog().size();
-    ASSERT_TRUE(Soon([&] { return LoggedSince(mark, "up 40"); })) << GameLog();
-    Sleep(200);  // a few still ticks more
-    mark = GameLog().size();
+    Sleep(300);  // six ticks: the layer has taken the cursor there
+    const std::size_t mark = GameLog().size();
     // Down, then creeping sideways inside the dead zone, to the right and back, with no
     // still tick between: that keeps "down" in force, each tick presses it again and
     // never releases it.

@@ -3,85 +3,177 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace qm::translator {
 namespace {
 
 constexpr std::uint32_t kGame = 4242;
+constexpr std::uint32_t kChild = 4300;       // the runtime started again by itself
+constexpr std::uint32_t kGrandchild = 4400;
 constexpr std::uint32_t kOther = 777;
+constexpr std::uint32_t kExplorer = 100;     // the game's own parent
 
-struct FrontCase {
+const std::vector<ProcessEntry> kProcesses = {
+    {kExplorer, 4}, {kGame, kExplorer}, {kChild, kGame}, {kGrandchild, kChild},
+    {kOther, kExplorer}, {900, 901}, {901, 900}};  // two whose parent ids close a loop
+
+struct OwnerCase {
     std::string name;
-    std::uint32_t gameProcess;
-    ForegroundWindow foreground;
-    bool inFront;
+    std::uint32_t started;
+    std::uint32_t process;
+    bool owned;
 };
 
-class GameInFrontTest : public ::testing::TestWithParam<FrontCase> {};
+class GameProcessesTest : public ::testing::TestWithParam<OwnerCase> {};
 
-TEST_P(GameInFrontTest, OnlyAWindowOfTheStartedProcessCounts) {
-    EXPECT_EQ(GameInFront(GetParam().gameProcess, GetParam().foreground), GetParam().inFront);
+TEST_P(GameProcessesTest, TheStartedProcessAndAllItStartsAreTheGame) {
+    GameProcesses game;
+    game.Follow(GetParam().started);
+    EXPECT_EQ(game.Owns(GetParam().process, [] { return kProcesses; }), GetParam().owned);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, GameInFrontTest,
+    Cases, GameProcessesTest,
     ::testing::Values(
-        FrontCase{"TheGamesWindow", kGame, {kGame, false}, true},
+        OwnerCase{"TheStartedProcess", kGame, kGame, true},
+        OwnerCase{"ItsChild", kGame, kChild, true},
+        OwnerCase{"ItsGrandchild", kGame, kGrandchild, true},
         // A file window of the game's folder carries the game's caption: it is not the game.
-        FrontCase{"AnotherProcessWhateverItsCaption", kGame, {kOther, false}, false},
-        FrontCase{"NoForegroundWindow", kGame, {0, false}, false},
-        // Minimised by Alt+Space, N, the game may keep the front: it is behind.
-        FrontCase{"TheGameMinimised", kGame, {kGame, true}, false},
-        // Before the game has started, no window is the game, not even one of no process.
-        FrontCase{"NoGameStartedYet", 0, {0, false}, false},
-        FrontCase{"NoGameStartedYetAnyWindow", 0, {kOther, false}, false}),
+        OwnerCase{"AnotherProcess", kGame, kOther, false},
+        OwnerCase{"ItsParent", kGame, kExplorer, false},
+        OwnerCase{"AProcessNotListed", kGame, 5555, false},
+        OwnerCase{"ALoopOfParents", kGame, 900, false},
+        OwnerCase{"NoWindowsProcess", kGame, 0, false},
+        // Before the game has started, no window is the game.
+        OwnerCase{"NoGameStartedYet", 0, kGame, false}),
     [](const auto& info) { return info.param.name; });
 
-struct SendCase {
+// The process list is dear: it is taken once for each process not answered before.
+TEST(GameProcessesTest, TheListIsTakenOnlyForANewProcess) {
+    GameProcesses game;
+    game.Follow(kGame);
+    int lists = 0;
+    const ProcessList list = [&] {
+        ++lists;
+        return kProcesses;
+    };
+    for (int poll = 0; poll < 3; ++poll) {
+        EXPECT_TRUE(game.Owns(kGame, list));
+        EXPECT_TRUE(game.Owns(kGrandchild, list));
+        EXPECT_FALSE(game.Owns(kOther, list));
+    }
+    EXPECT_EQ(lists, 1) << "one list answers for every process in it";
+    EXPECT_FALSE(game.Owns(5555, list));
+    EXPECT_EQ(lists, 2) << "a process not in the last list is new";
+    game.Follow(kOther);
+    EXPECT_FALSE(game.Owns(kGame, list)) << "a game followed before still counts";
+}
+
+struct ForegroundCase {
     std::string name;
-    Action action;
-    bool needsTheFront;
+    ForegroundWindow foreground;
+    bool inForeground;
 };
 
-class NeedsTheFrontTest : public ::testing::TestWithParam<SendCase> {};
+class GameInForegroundTest : public ::testing::TestWithParam<ForegroundCase> {};
 
-TEST_P(NeedsTheFrontTest, OnlyAReleaseGoesOutWithoutAskingAgain) {
-    EXPECT_EQ(NeedsTheFront(GetParam().action), GetParam().needsTheFront);
+TEST_P(GameInForegroundTest, OnlyAShownWindowOfTheGameCounts) {
+    EXPECT_EQ(GameInForeground(GetParam().foreground), GetParam().inForeground);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, NeedsTheFrontTest,
-    ::testing::Values(SendCase{"Arrow", {Action::Kind::KeyDown, kLeftKey}, true},
-                      SendCase{"Enter", {Action::Kind::Press, kEnterKey}, true},
-                      SendCase{"Escape", {Action::Kind::Press, kEscapeKey}, true},
-                      SendCase{"Release", {Action::Kind::KeyUp, kDownKey}, false}),
+    Cases, GameInForegroundTest,
+    ::testing::Values(
+        ForegroundCase{"TheGamesWindow", {true, false}, true},
+        ForegroundCase{"AnotherProgramsWindow", {false, false}, false},
+        // Minimised by Alt+Space, N, the game may keep the foreground: it is behind.
+        ForegroundCase{"TheGameMinimised", {true, true}, false}),
     [](const auto& info) { return info.param.name; });
 
-TEST(CadenceTest, TicksInFrontAndRestsBehind) {
+// The foreground window may change between a tick's poll and its keys: each key-down and
+// each press asks again at the moment it goes out, and so does the modifier check.
+struct GuardCase {
+    std::string name;
+    bool gameInForeground;
+    bool altHeld;
+    std::vector<Action> delivered;
+};
+
+class GuardedSinkTest : public ::testing::TestWithParam<GuardCase> {};
+
+TEST_P(GuardedSinkTest, OnlyAReleaseGoesOutWithoutTheGameInForeground) {
+    const GuardCase& c = GetParam();
+    std::vector<Action> delivered;
+    int asked = 0;
+    const ActionSink sink = GuardedSink(
+        [&](const Action& action) { delivered.push_back(action); },
+        [&] {
+            ++asked;
+            return c.gameInForeground;
+        },
+        [&](int key) { return c.altHeld && key == kAltKey; });
+    const std::vector<Action> tick = {{Action::Kind::KeyUp, kDownKey},
+                                      {Action::Kind::KeyDown, kLeftKey},
+                                      {Action::Kind::Press, kEnterKey},
+                                      {Action::Kind::Press, kEscapeKey}};
+    for (const Action& action : tick) sink(action);
+    EXPECT_EQ(delivered, c.delivered);
+    if (!c.altHeld) {
+        EXPECT_EQ(asked, 3) << "the foreground window is asked before each key-down and press";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GuardedSinkTest,
+    ::testing::Values(
+        GuardCase{"GameInForeground", true, false,
+                  {{Action::Kind::KeyUp, kDownKey}, {Action::Kind::KeyDown, kLeftKey},
+                   {Action::Kind::Press, kEnterKey}, {Action::Kind::Press, kEscapeKey}}},
+        GuardCase{"AnotherProgramInFront", false, false, {{Action::Kind::KeyUp, kDownKey}}},
+        GuardCase{"AltHeld", true, true, {{Action::Kind::KeyUp, kDownKey}}}),
+    [](const auto& info) { return info.param.name; });
+
+// The foreground window changes in the middle of a tick: what follows the change stays
+// with the layer.
+TEST(GuardedSinkTest, AKeyAfterTheForegroundChangedStaysBack) {
+    bool inForeground = true;
+    std::vector<Action> delivered;
+    const ActionSink sink = GuardedSink([&](const Action& a) { delivered.push_back(a); },
+                                        [&] { return inForeground; }, [](int) { return false; });
+    sink({Action::Kind::KeyDown, kLeftKey});
+    inForeground = false;
+    sink({Action::Kind::KeyUp, kLeftKey});
+    sink({Action::Kind::KeyDown, kUpKey});
+    sink({Action::Kind::Press, kEnterKey});
+    const std::vector<Action> expected = {{Action::Kind::KeyDown, kLeftKey},
+                                          {Action::Kind::KeyUp, kLeftKey}};
+    EXPECT_EQ(delivered, expected);
+}
+
+TEST(CadenceTest, TicksInTheForegroundAndIdlesBehind) {
     const Cadence ticking = CadenceFor(true);
-    EXPECT_EQ(ticking.sampleMilliseconds, kTickMilliseconds);
-    EXPECT_EQ(ticking.actionMilliseconds, kTickMilliseconds);
-    EXPECT_EQ(ticking.lookMilliseconds, 0u);
+    EXPECT_EQ(ticking.tickMilliseconds, kTickMilliseconds);
+    EXPECT_EQ(ticking.pollMilliseconds, 0u);
     EXPECT_FALSE(ticking.watchesForeground);
 
-    const Cadence resting = CadenceFor(false);
-    EXPECT_EQ(resting.sampleMilliseconds, 0u);
-    EXPECT_EQ(resting.actionMilliseconds, 0u);
-    EXPECT_TRUE(resting.watchesForeground) << "the system tells of the game's return";
-    // Otherwise at most four looks a second.
-    EXPECT_GE(resting.lookMilliseconds, 250u);
+    const Cadence idle = CadenceFor(false);
+    EXPECT_EQ(idle.tickMilliseconds, 0u);
+    EXPECT_TRUE(idle.watchesForeground) << "a WinEvent hook tells of the game's return";
+    // Otherwise at most four polls a second.
+    EXPECT_GE(idle.pollMilliseconds, 250u);
 }
 
-// The layer rests only after the action tick that saw the game go: that tick lets go of the
-// arrows, so no key stays held while the game is behind.
-TEST(CadenceTest, TheTickThatSeesTheGameGoReleasesBeforeTheRest) {
-    const MouseTranslator holding{{100, 100}, kDown, kDown, false, true};
+// The layer idles only after the tick that saw the game go: that tick lets go of the
+// arrow, so no key stays held while the game is behind.
+TEST(CadenceTest, TheTickThatSeesTheGameGoReleasesBeforeItIdles) {
+    const MouseTranslator holding{{100, 100}, kDown, kDown, false, true, 0, kDownKey};
     const GameWindow behind{false, {0, 0}};
-    int releases = 0;
+    std::vector<Action> sent;
     ActionTick(holding, {{1, 1, 1, 1, 1, 1}, 6}, behind, [](int) { return false; },
-               [&](const Action& action) { releases += action.kind == Action::Kind::KeyUp; });
-    EXPECT_EQ(releases, 4);
-    EXPECT_EQ(CadenceFor(behind.inFront), CadenceFor(false));
+               [](int) { return false; }, [&](const Action& action) { sent.push_back(action); });
+    EXPECT_EQ(sent, (std::vector<Action>{{Action::Kind::KeyUp, kDownKey}}));
+    EXPECT_EQ(CadenceFor(behind.inForeground), CadenceFor(false));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "translator/mouse_translator.h"
 
+#include "translator/game_presence.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -29,17 +31,10 @@ Action Press(int key) { return {Action::Kind::Press, key}; }
 // The actions one or more ticks carried out, in order.
 using Actions = std::vector<Action>;
 
-const Actions kReleaseAll = {Up(37), Up(39), Up(38), Up(40)};
-
 // A full-screen game: its client area starts at the screen's corner.
 constexpr GameWindow kFullScreen{true, {0, 0}};
 constexpr GameWindow kBehind{false, {0, 0}};
 
-Actions Join(std::initializer_list<Actions> parts) {
-    Actions all;
-    for (const Actions& part : parts) all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
 
 // ---- SampleTick -------------------------------------------------------------------
 
@@ -117,37 +112,90 @@ TEST(SampleTickSequenceTest, NextSampleComparesAgainstTheRecentrePoint) {
     EXPECT_EQ(back.moveCursorTo, std::nullopt);
 }
 
-// The host moved the cursor back, but the move did not take (the pointer over a window the
-// system does not own): the next sample counts from where the cursor really stands, so the
-// game gets no arrow for a move the player never made.
+// The host moved the cursor back, but the move did not take (refused, or read back as done
+// before the pointer got there): a cursor found again where it was put away from made no
+// motion, and is put back again, however often.
 TEST(SampleTickSequenceTest, AReCentreThatDidNotTakeGivesNoMotion) {
     const MouseSettings settings{kAllOn, 6};
     const CursorPosition stuck{900, 700};
-    const SampleResult away = SampleTick({kCentre, kStill, kStill}, settings, stuck, kFullScreen);
-    ASSERT_EQ(away.moveCursorTo, kCentre);
-    const MouseTranslator noted = NoteCursorAfterMove(away.translator, stuck);
-    for (int sample = 0; sample < 3; ++sample) {
-        const SampleResult again = SampleTick(noted, settings, stuck, kFullScreen);
-        EXPECT_EQ(again.translator.directionCode, kStill);
-        EXPECT_EQ(again.moveCursorTo, kCentre) << "the layer stops trying to bring it back";
+    MouseTranslator translator =
+        SampleTick({kCentre, kStill, kStill}, settings, stuck, kFullScreen).translator;
+    for (const CursorPosition read : {kCentre, kCentre, stuck, stuck, kCentre, stuck}) {
+        const SampleResult sample = SampleTick(translator, settings, read, kFullScreen);
+        EXPECT_EQ(sample.translator.directionCode, kStill) << read.x;
+        EXPECT_EQ(sample.moveCursorTo, read == stuck ? std::optional(kCentre) : kStay);
+        translator = sample.translator;
     }
 }
 
+// Once the cursor has left the spot it was put on, the player moves it: a move back to
+// where it was put away from is motion again.
+TEST(SampleTickSequenceTest, AfterTheMoveTookMotionCountsFromThere) {
+    const MouseSettings settings{kAllOn, 6};
+    const CursorPosition away{150, 193};
+    MouseTranslator translator = SampleTick({kCentre, kStill, kStill}, settings, away, kFullScreen).translator;
+    translator = SampleTick(translator, settings, {80, 100}, kFullScreen).translator;
+    EXPECT_EQ(translator.directionCode, kLeft);
+    translator = SampleTick(translator, settings, away, kFullScreen).translator;
+    EXPECT_EQ(translator.directionCode, kDown);
+}
+
+// A window partly off the screen: the box is clipped to the screen, short of its edges, so
+// a cursor stopped by an edge has left it and every direction still comes.
+struct ClippedCase {
+    std::string name;
+    CursorPosition origin;
+    CursorPosition last;
+    CursorPosition cursor;
+    int expectedCode;
+    std::optional<CursorPosition> expectedMove;
+};
+
+class ClippedBoxTest : public ::testing::TestWithParam<ClippedCase> {};
+
+TEST_P(ClippedBoxTest, AnEdgeOfTheScreenEndsTheBox) {
+    const ClippedCase& c = GetParam();
+    const GameWindow game{true, c.origin, {0, 0, 1024, 768}};
+    const SampleResult result =
+        SampleTick({c.last, kNoDirection, kNoDirection}, {kAllOn, 6}, c.cursor, game);
+    EXPECT_EQ(result.translator.directionCode, c.expectedCode);
+    EXPECT_EQ(result.moveCursorTo, c.expectedMove);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClippedBoxTest,
+    ::testing::Values(
+        // Client area at x = -147: the box runs from 8 to 45 on the screen.
+        ClippedCase{"LeftEdgeLeavesTheBox", {-147, 300}, {26, 400}, {0, 400}, kLeft, CursorPosition{26, 400}},
+        ClippedCase{"InsideTheClippedBox", {-147, 300}, {26, 400}, {8, 400}, kLeft, kStay},
+        ClippedCase{"RightOfTheClippedBox", {-147, 300}, {26, 400}, {46, 400}, kRight, CursorPosition{26, 400}},
+        // Client area at (803, 623): the box ends 9 pixels short of the screen's bottom.
+        ClippedCase{"BottomEdgeLeavesTheBox", {803, 623}, {903, 695}, {903, 767}, kDown, CursorPosition{903, 695}},
+        ClippedCase{"AboveTheBottomMargin", {803, 623}, {903, 695}, {903, 759}, kDown, kStay},
+        // Wholly off the screen on one axis: the cursor is held on the other alone.
+        ClippedCase{"OffTheScreenOnOneAxis", {-400, 300}, {0, 400}, {0, 300}, kUp, CursorPosition{0, 400}}),
+    [](const auto& info) { return info.param.name; });
+
 // ---- ActionTick -------------------------------------------------------------------
 
-// Answers from a set of pressed buttons and records every query, in order.
+// Answers from a set of pressed buttons and of keys held on the keyboard, and records
+// every button query, in order.
 struct RecordingButtons {
     std::set<int> pressed;
     std::vector<int> asked;
+    std::set<int> keysDown;
     ButtonQuery Query() {
         return [this](int button) {
             asked.push_back(button);
             return pressed.count(button) > 0;
         };
     }
+    KeyQuery Keys() {
+        return [this](int key) { return keysDown.count(key) > 0; };
+    }
 };
 
-// One action tick whose buttons answer from `buttons`, with what it carried out.
+// One action tick whose buttons and keys answer from `buttons`, with what it carried out.
 struct TickResult {
     MouseTranslator translator;
     Actions actions;
@@ -156,8 +204,9 @@ struct TickResult {
 TickResult Act(const MouseTranslator& translator, const MouseSettings& settings,
                const GameWindow& game, RecordingButtons& buttons) {
     TickResult result;
-    result.translator = ActionTick(translator, settings, game, buttons.Query(),
-                                   [&](const Action& action) { result.actions.push_back(action); });
+    result.translator =
+        ActionTick(translator, settings, game, buttons.Query(), buttons.Keys(),
+                   [&](const Action& action) { result.actions.push_back(action); });
     return result;
 }
 
@@ -165,9 +214,11 @@ struct ActionCase {
     std::string name;
     int code;
     int previous;
+    int held;  // the arrow the layer holds
     bool windowFound;
     Actions expected;
     int expectedPrevious;
+    int expectedHeld;
 };
 
 class ActionTickArrowTest : public ::testing::TestWithParam<ActionCase> {};
@@ -175,11 +226,12 @@ class ActionTickArrowTest : public ::testing::TestWithParam<ActionCase> {};
 TEST_P(ActionTickArrowTest, SendsTheKeyPatternOfItsCode) {
     const ActionCase& c = GetParam();
     RecordingButtons buttons;
-    const MouseTranslator before{kCentre, c.code, c.previous};
+    const MouseTranslator before{kCentre, c.code, c.previous, false, false, 0, c.held};
     const TickResult result =
         Act(before, {kAllOn, 6}, {c.windowFound, {0, 0}}, buttons);
     EXPECT_EQ(result.actions, c.expected);
     EXPECT_EQ(result.translator.previousDirection, c.expectedPrevious);
+    EXPECT_EQ(result.translator.heldArrow, c.expectedHeld);
     EXPECT_EQ(result.translator.directionCode, c.code) << "only SampleTick writes it";
     EXPECT_EQ(result.translator.lastPosition, kCentre);
 }
@@ -187,17 +239,20 @@ TEST_P(ActionTickArrowTest, SendsTheKeyPatternOfItsCode) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ActionTickArrowTest,
     ::testing::Values(
-        ActionCase{"NoWindowSendsNothing", kLeft, kNoDirection, false, {}, kNoDirection},
-        ActionCase{"NoneYetSendsNothing", kNoDirection, kNoDirection, true, {}, kNoDirection},
-        ActionCase{"LeftNewReleasesTwice", kLeft, kNoDirection, true, Join({kReleaseAll, kReleaseAll, {Down(37)}}), kLeft},
-        ActionCase{"LeftHeldReleasesEachTick", kLeft, kLeft, true, Join({kReleaseAll, {Down(37)}}), kLeft},
-        ActionCase{"RightHeldReleasesEachTick", kRight, kRight, true, Join({kReleaseAll, {Down(39)}}), kRight},
-        ActionCase{"UpHeldReleasesEachTick", kUp, kUp, true, Join({kReleaseAll, {Down(38)}}), kUp},
-        ActionCase{"DownHeldOnlyPresses", kDown, kDown, true, {Down(40)}, kDown},
-        ActionCase{"DownNewReleasesOnce", kDown, kUp, true, Join({kReleaseAll, {Down(40)}}), kDown},
-        ActionCase{"UpAfterDownReleasesTwice", kUp, kDown, true, Join({kReleaseAll, kReleaseAll, {Down(38)}}), kUp},
-        ActionCase{"StillReleasesAndKeepsPrevious", kStill, kRight, true, kReleaseAll, kRight},
-        ActionCase{"StillWithoutWindowSendsNothing", kStill, kRight, false, {}, kRight}),
+        ActionCase{"NoWindowSendsNothing", kLeft, kNoDirection, 0, false, {}, kNoDirection, 0},
+        ActionCase{"NoWindowReleasesTheHeldArrow", kLeft, kLeft, 37, false, {Up(37)}, kLeft, 0},
+        ActionCase{"NoneYetSendsNothing", kNoDirection, kNoDirection, 0, true, {}, kNoDirection, 0},
+        ActionCase{"LeftNewPresses", kLeft, kNoDirection, 0, true, {Down(37)}, kLeft, 37},
+        ActionCase{"LeftHeldIsPressedAfreshEachTick", kLeft, kLeft, 37, true, {Up(37), Down(37)}, kLeft, 37},
+        ActionCase{"RightHeldIsPressedAfreshEachTick", kRight, kRight, 39, true, {Up(39), Down(39)}, kRight, 39},
+        ActionCase{"UpHeldIsPressedAfreshEachTick", kUp, kUp, 38, true, {Up(38), Down(38)}, kUp, 38},
+        ActionCase{"DownHeldOnlyPresses", kDown, kDown, 40, true, {Down(40)}, kDown, 40},
+        ActionCase{"DownAfterUpReleasesUp", kDown, kUp, 38, true, {Up(38), Down(40)}, kDown, 40},
+        ActionCase{"UpAfterDownReleasesDown", kUp, kDown, 40, true, {Up(40), Down(38)}, kUp, 38},
+        ActionCase{"StillReleasesTheHeldArrow", kStill, kRight, 39, true, {Up(39)}, kRight, 0},
+        // Nothing of the layer's is down: a still cursor sends nothing at all.
+        ActionCase{"StillHoldingNothingSendsNothing", kStill, kRight, 0, true, {}, kRight, 0},
+        ActionCase{"StillWithoutWindowSendsNothing", kStill, kRight, 0, false, {}, kRight, 0}),
     [](const auto& info) { return info.param.name; });
 
 TEST(ActionTickSequenceTest, DownAfterStillIsPressedWithoutRelease) {
@@ -210,6 +265,81 @@ TEST(ActionTickSequenceTest, DownAfterStillIsPressedWithoutRelease) {
     translator.directionCode = kDown;
     EXPECT_EQ(Act(translator, settings, kFullScreen, buttons).actions,
               Actions{Down(40)});
+}
+
+// An arrow held on the keyboard is the player's: the layer neither presses it too nor ever
+// releases it, and the other arrows go on as before.
+struct PlayersKeyCase {
+    std::string name;
+    int code;
+    int previous;
+    int held;
+    std::set<int> keysDown;
+    Actions expected;
+    int expectedHeld;
+};
+
+class PlayersKeyTest : public ::testing::TestWithParam<PlayersKeyCase> {};
+
+TEST_P(PlayersKeyTest, TheLayerLeavesThePlayersArrowAlone) {
+    const PlayersKeyCase& c = GetParam();
+    RecordingButtons buttons{{}, {}, c.keysDown};
+    const MouseTranslator before{kCentre, c.code, c.previous, false, true, 0, c.held};
+    const TickResult result = Act(before, {kAllOn, 6}, kFullScreen, buttons);
+    EXPECT_EQ(result.actions, c.expected);
+    EXPECT_EQ(result.translator.heldArrow, c.expectedHeld);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlayersKeyTest,
+    ::testing::Values(
+        PlayersKeyCase{"StillCursorPlayerHoldsDown", kStill, kStill, 0, {40}, {}, 0},
+        PlayersKeyCase{"SameArrowAsThePlayersIsNotPressed", kDown, kNoDirection, 0, {40}, {}, 0},
+        PlayersKeyCase{"LayersHeldDownIsItsOwn", kDown, kDown, 40, {40}, {Down(40)}, 40},
+        PlayersKeyCase{"AnotherArrowGoesOn", kLeft, kNoDirection, 0, {40}, {Down(37)}, 37},
+        PlayersKeyCase{"TheLayersOwnArrowIsReleased", kStill, kLeft, 37, {37, 40}, {Up(37)}, 0}),
+    [](const auto& info) { return info.param.name; });
+
+// Alt, Ctrl or a Windows key held: the layer lets go of its arrow and presses nothing, so
+// that no shortcut (Alt+Enter, Alt+Escape, Alt+Down) reaches the game. A click meanwhile,
+// and the wheel's notch, wait until the modifier is let go.
+class ModifierTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(ModifierTest, NoKeyGoesDownWhileTheModifierIsHeld) {
+    RecordingButtons buttons{{kLeftButton}, {}, {GetParam()}};
+    MouseTranslator translator = NoteWheel({kCentre, kLeft, kLeft, false, true, 0, 37}, 120);
+    TickResult result = Act(translator, {kAllOn, 6}, kFullScreen, buttons);
+    EXPECT_EQ(result.actions, Actions{Up(37)});
+    result = Act(result.translator, {kAllOn, 6}, kFullScreen, buttons);
+    EXPECT_TRUE(result.actions.empty()) << "a held button pressed again";
+    // Let go, the notch and the click that waited come, the click once.
+    buttons.keysDown.clear();
+    buttons.pressed.clear();
+    result = Act(result.translator, {kAllOn, 6}, kFullScreen, buttons);
+    EXPECT_EQ(result.actions, (Actions{Down(37), Up(37), Down(38), Press(13)}));
+    EXPECT_EQ(Act(result.translator, {kAllOn, 6}, kFullScreen, buttons).actions,
+              (Actions{Up(38), Down(37)}));
+}
+
+// A click that waits for the modifier is dropped when the game leaves the foreground (the
+// modifier was Alt of Alt+Tab): coming back gives no Enter.
+TEST(ModifierTest, AWaitingClickIsForgottenBehind) {
+    RecordingButtons buttons{{kLeftButton}, {}, {kAltKey}};
+    MouseTranslator translator{kCentre, kStill, kStill, false, true};
+    translator = Act(translator, {kAllOn, 6}, kFullScreen, buttons).translator;
+    translator = Act(translator, {kAllOn, 6}, kBehind, buttons).translator;
+    buttons = {};
+    translator = Act(translator, {kAllOn, 6}, kFullScreen, buttons).translator;
+    EXPECT_EQ(Act(translator, {kAllOn, 6}, kFullScreen, buttons).actions, Actions{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ModifierTest,
+                         ::testing::Values(kAltKey, kControlKey, kLeftWindowsKey, kRightWindowsKey));
+
+TEST(ModifierTest, ShiftIsNoModifier) {
+    RecordingButtons buttons{{}, {}, {16}};
+    const MouseTranslator translator{kCentre, kLeft, kNoDirection, false, true};
+    EXPECT_EQ(Act(translator, {kAllOn, 6}, kFullScreen, buttons).actions, Actions{Down(37)});
 }
 
 struct ButtonCase {
@@ -246,32 +376,32 @@ INSTANTIATE_TEST_SUITE_P(
         ButtonCase{"NeitherSendsNothing", {}, 1, 1, {}, {1, 2}}),
     [](const auto& info) { return info.param.name; });
 
-// A turn to the left and a click: both release passes and the key-down go out before the
-// left button is asked.
+// A turn to the left and a click: the release and the key-down go out before the left
+// button is asked.
 TEST(ActionTickButtonOrderTest, ArrowsGoOutBeforeTheButtonsAreAsked) {
     std::vector<std::string> steps;
-    const MouseTranslator turning{kCentre, kLeft, kDown, false, true};
+    const MouseTranslator turning{kCentre, kLeft, kDown, false, true, 0, kDownKey};
     ActionTick(
         turning, {kAllOn, 6}, kFullScreen,
         [&](int button) {
             steps.push_back("ask " + std::to_string(button));
             return button == kLeftButton;
         },
+        [](int) { return false; },
         [&](const Action& action) {
             std::ostringstream step;
             PrintTo(action, &step);
             steps.push_back(step.str());
         });
-    const std::vector<std::string> expected{"up 37", "up 39", "up 38", "up 40",   "up 37", "up 39",
-                                            "up 38", "up 40", "down 37", "ask 1", "press 13"};
+    const std::vector<std::string> expected{"up 40", "down 37", "ask 1", "press 13"};
     EXPECT_EQ(steps, expected);
 }
 
 TEST(ActionTickButtonOrderTest, ArrowsComeBeforeTheButtonAndNoWindowAsksNothing) {
     RecordingButtons buttons{{1}, {}};
-    const MouseTranslator still{kCentre, kStill, kUp, false, true};
+    const MouseTranslator still{kCentre, kStill, kUp, false, true, 0, kUpKey};
     EXPECT_EQ(Act(still, {kAllOn, 6}, kFullScreen, buttons).actions,
-              Join({kReleaseAll, {Press(13)}}));
+              (Actions{Up(38), Press(13)}));
     buttons.asked.clear();
     const MouseTranslator notActing{kCentre, kStill, kUp};
     EXPECT_TRUE(Act(notActing, {kAllOn, 6}, kBehind, buttons).actions.empty());
@@ -285,6 +415,7 @@ struct WheelCase {
     MouseFlags flags;
     int code;       // the motion in force
     int previous;   // the code last acted on
+    int held;       // the arrow the layer holds
     std::vector<int> turns;  // noted before the first tick
     std::vector<Actions> ticks;
 };
@@ -294,7 +425,7 @@ class WheelTest : public ::testing::TestWithParam<WheelCase> {};
 TEST_P(WheelTest, GivesOnePressANotchAfterTheTicksArrows) {
     const WheelCase& c = GetParam();
     RecordingButtons buttons;
-    MouseTranslator translator{kCentre, c.code, c.previous, false, true};
+    MouseTranslator translator{kCentre, c.code, c.previous, false, true, 0, c.held};
     for (const int turn : c.turns) translator = NoteWheel(translator, turn);
     for (std::size_t tick = 0; tick < c.ticks.size(); ++tick) {
         SCOPED_TRACE(tick);
@@ -305,39 +436,45 @@ TEST_P(WheelTest, GivesOnePressANotchAfterTheTicksArrows) {
 }
 
 constexpr MouseFlags kNoVertical{1, 1, 0, 0, 1, 1};
-const Actions kUpNotch = Join({kReleaseAll, {Down(38)}});
-const Actions kDownNotch = Join({kReleaseAll, {Down(40)}});
+constexpr MouseFlags kOnlyDown{1, 1, 0, 1, 1, 1};
+constexpr MouseFlags kOnlyUp{1, 1, 1, 0, 1, 1};
+const std::vector<int> kSpun(20, 120);  // 20 notches in a tenth of a second
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WheelTest,
     ::testing::Values(
-        WheelCase{"AwayIsUp", kAllOn, kStill, kStill, {120}, {Join({kReleaseAll, kUpNotch}), kReleaseAll}},
-        WheelCase{"TowardsIsDown", kAllOn, kStill, kStill, {-120}, {Join({kReleaseAll, kDownNotch}), kReleaseAll}},
-        WheelCase{"TwoNotchesTwoTicks", kAllOn, kStill, kStill, {240},
-                  {Join({kReleaseAll, kUpNotch}), Join({kReleaseAll, kUpNotch}), kReleaseAll}},
+        WheelCase{"AwayIsUp", kAllOn, kStill, kStill, 0, {120}, {{Down(38)}, {Up(38)}}},
+        WheelCase{"TowardsIsDown", kAllOn, kStill, kStill, 0, {-120}, {{Down(40)}, {Up(40)}}},
+        WheelCase{"TwoNotchesTwoTicks", kAllOn, kStill, kStill, 0, {240},
+                  {{Down(38)}, {Up(38), Down(38)}, {Up(38)}}},
+        WheelCase{"TwoNotchesDownInARow", kAllOn, kStill, kStill, 0, {-120, -120},
+                  {{Down(40)}, {Up(40), Down(40)}, {Up(40)}}},
+        // A spun wheel stops walking soon after it stopped.
+        WheelCase{"ASpunWheelLeavesThreeNotches", kAllOn, kStill, kStill, 0, kSpun,
+                  {{Down(38)}, {Up(38), Down(38)}, {Up(38), Down(38)}, {Up(38)}, {}}},
         // A fine wheel's small steps add up to a notch.
-        WheelCase{"SmallStepsAddUp", kAllOn, kStill, kStill, {40, 40},
-                  {kReleaseAll, kReleaseAll}},
-        WheelCase{"SmallStepsMakeANotch", kAllOn, kStill, kStill, {40, 40, 40},
-                  {Join({kReleaseAll, kUpNotch}), kReleaseAll}},
-        WheelCase{"UpOffGivesNothing", kNoVertical, kStill, kStill, {120}, {kReleaseAll, kReleaseAll}},
-        WheelCase{"NoneYetStillPresses", kAllOn, kNoDirection, kNoDirection, {-120}, {kDownNotch, kReleaseAll}},
+        WheelCase{"SmallStepsAddUp", kAllOn, kStill, kStill, 0, {40, 40}, {{}, {}}},
+        WheelCase{"SmallStepsMakeANotch", kAllOn, kStill, kStill, 0, {40, 40, 40}, {{Down(38)}, {Up(38)}}},
+        WheelCase{"UpOffGivesNothing", kNoVertical, kStill, kStill, 0, {120}, {{}, {}}},
+        WheelCase{"OnlyDownTickedUpGivesNothing", kOnlyDown, kStill, kStill, 0, {120}, {{}, {}}},
+        WheelCase{"OnlyDownTickedDownGivesDown", kOnlyDown, kStill, kStill, 0, {-120}, {{Down(40)}, {Up(40)}}},
+        WheelCase{"OnlyUpTickedDownGivesNothing", kOnlyUp, kStill, kStill, 0, {-120}, {{}, {}}},
+        WheelCase{"OnlyUpTickedUpGivesUp", kOnlyUp, kStill, kStill, 0, {120}, {{Down(38)}, {Up(38)}}},
+        WheelCase{"NoneYetStillPresses", kAllOn, kNoDirection, kNoDirection, 0, {-120}, {{Down(40)}, {Up(40)}}},
         // The notch counts as the code last acted on: the held down arrow that comes next is
         // a change, so the notch's key is let go before it.
-        WheelCase{"AHeldDownAfterAnUpNotch", kAllOn, kDown, kDown, {120},
-                  {Join({{Down(40)}, kUpNotch}), Join({kReleaseAll, {Down(40)}}), {Down(40)}}},
-        WheelCase{"AMotionLeftThenANotch", kAllOn, kLeft, kLeft, {-120},
-                  {Join({kReleaseAll, {Down(37)}, kDownNotch}),
-                   Join({kReleaseAll, kReleaseAll, {Down(37)}})}}),
+        WheelCase{"AHeldDownAfterAnUpNotch", kAllOn, kDown, kDown, 40, {120},
+                  {{Down(40), Up(40), Down(38)}, {Up(38), Down(40)}, {Down(40)}}},
+        WheelCase{"AMotionLeftThenANotch", kAllOn, kLeft, kLeft, 37, {-120},
+                  {{Up(37), Down(37), Up(37), Down(40)}, {Up(40), Down(37)}}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(WheelTest, BehindTheTurnIsForgotten) {
     RecordingButtons buttons;
     MouseTranslator translator = NoteWheel({kCentre, kStill, kStill, false, true}, 360);
-    EXPECT_EQ(Act(translator, {kAllOn, 6}, kBehind, buttons).actions, kReleaseAll);
     translator = Act(translator, {kAllOn, 6}, kBehind, buttons).translator;
-    EXPECT_EQ(Act(translator, {kAllOn, 6}, kFullScreen, buttons).actions, kReleaseAll)
-        << "a turn made while another program was in front became a key";
+    EXPECT_EQ(Act(translator, {kAllOn, 6}, kFullScreen, buttons).actions, Actions{})
+        << "a turn made while another program was in the foreground became a key";
 }
 
 // ---- The game window away from the screen's corner, and behind other programs ------
@@ -381,7 +518,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST(SampleTickBehindTest, LeavesTheCursorAloneAndHoldsNoArrow) {
-    const MouseTranslator holdingLeft{kWindowedCentre, kLeft, kLeft, false, true};
+    const MouseTranslator holdingLeft{kWindowedCentre, kLeft, kLeft, false, true, 0, 37};
     // Far outside the game, moved a long way: no move, no code.
     const SampleResult result = SampleTick(holdingLeft, {kAllOn, 6}, {900, 700}, kBehind);
     EXPECT_EQ(result.moveCursorTo, std::nullopt);
@@ -389,6 +526,7 @@ TEST(SampleTickBehindTest, LeavesTheCursorAloneAndHoldsNoArrow) {
     EXPECT_TRUE(result.translator.sampledBehind);
     EXPECT_EQ(result.translator.lastPosition, kWindowedCentre);
     EXPECT_EQ(result.translator.previousDirection, kLeft) << "only ActionTick writes it";
+    EXPECT_EQ(result.translator.heldArrow, 37) << "only ActionTick writes it";
     EXPECT_TRUE(result.translator.acting) << "only ActionTick writes it";
 }
 
@@ -409,6 +547,11 @@ TEST_P(SampleTickResumeTest, StartsFromWhereTheCursorStands) {
     EXPECT_FALSE(back.translator.sampledBehind);
     EXPECT_EQ(back.translator.lastPosition, c.expectedLast);
     EXPECT_EQ(back.moveCursorTo, c.expectedMove);
+    // A re-centre is judged on the next sample: the cursor read where it was put, or
+    // where it was put away from, is no motion.
+    for (const CursorPosition read : {c.expectedLast, c.cursor})
+        EXPECT_EQ(SampleTick(back.translator, {kAllOn, 6}, read, kWindowed).translator.directionCode,
+                  kStill);
     // From there on motion counts again, from the position just noted.
     const CursorPosition left{c.expectedLast.x - 20, c.expectedLast.y};
     EXPECT_EQ(SampleTick(back.translator, {kAllOn, 6}, left, kWindowed).translator.directionCode,
@@ -422,82 +565,79 @@ INSTANTIATE_TEST_SUITE_P(
         ResumeCase{"OutsideTheBoxIsRecentred", {900, 700}, kWindowedCentre, kWindowedCentre}),
     [](const auto& info) { return info.param.name; });
 
-struct FrontCase {
+struct ForegroundCase {
     std::string name;
     bool acting;
-    bool inFront;
+    bool inForeground;
     std::set<int> pressed;
     Actions expected;
     std::vector<int> expectedQueries;
     bool expectedActing;
 };
 
-class ActionTickFrontTest : public ::testing::TestWithParam<FrontCase> {};
+class ActionTickForegroundTest : public ::testing::TestWithParam<ForegroundCase> {};
 
-TEST_P(ActionTickFrontTest, ActsOnlyWhileTheGameIsInFront) {
-    const FrontCase& c = GetParam();
+TEST_P(ActionTickForegroundTest, ActsOnlyWhileTheGameIsInTheForeground) {
+    const ForegroundCase& c = GetParam();
     RecordingButtons buttons{c.pressed, {}};
-    const MouseTranslator before{kWindowedCentre, kLeft, kLeft, false, c.acting};
+    const MouseTranslator before{kWindowedCentre, kLeft, kLeft, false, c.acting, 0,
+                                 c.acting ? kLeftKey : 0};
     const TickResult result =
-        Act(before, {kAllOn, 6}, {c.inFront, {400, 300}}, buttons);
+        Act(before, {kAllOn, 6}, {c.inForeground, {400, 300}}, buttons);
     EXPECT_EQ(result.actions, c.expected);
     EXPECT_EQ(buttons.asked, c.expectedQueries);
     EXPECT_EQ(result.translator.acting, c.expectedActing);
 }
 
-const Actions kLeftHeld = Join({kReleaseAll, {Down(37)}});
-
 INSTANTIATE_TEST_SUITE_P(
-    Cases, ActionTickFrontTest,
+    Cases, ActionTickForegroundTest,
     ::testing::Values(
-        FrontCase{"LeavingTheFrontReleasesOnce", true, false, {1}, kReleaseAll, {}, false},
-        FrontCase{"StayingBehindSendsNothing", false, false, {1}, {}, {}, false},
-        // The first tick in front reads both buttons and forgets them, whatever they say.
-        FrontCase{"FirstTickInFrontForgetsTheLeftClick", false, true, {1}, kLeftHeld, {1, 2}, true},
-        FrontCase{"FirstTickInFrontForgetsTheRightClick", false, true, {2}, kLeftHeld, {1, 2}, true},
-        FrontCase{"ActingInFrontPressesEnter", true, true, {1}, Join({kLeftHeld, {Press(13)}}), {1}, true}),
+        ForegroundCase{"LeavingTheForegroundReleasesOnce", true, false, {1}, {Up(37)}, {}, false},
+        ForegroundCase{"StayingBehindSendsNothing", false, false, {1}, {}, {}, false},
+        // The first tick in the foreground reads both buttons and forgets them, whatever they say.
+        ForegroundCase{"FirstTickInTheForegroundForgetsTheLeftClick", false, true, {1}, {Down(37)}, {1, 2}, true},
+        ForegroundCase{"FirstTickInTheForegroundForgetsTheRightClick", false, true, {2}, {Down(37)}, {1, 2}, true},
+        ForegroundCase{"ActingInTheForegroundPressesEnter", true, true, {1}, {Up(37), Down(37), Press(13)}, {1}, true}),
     [](const auto& info) { return info.param.name; });
 
-// The player switches to another program while an arrow is held, moves the mouse about,
-// clicks there, and comes back; the ticks run in either order.
+// The host's cadence, driven as it runs: one tick samples and then acts on one poll of the
+// foreground window; the tick that finds the game behind is the last until the game comes
+// back. The player holds an arrow of the mouse, switches to another program, moves the
+// mouse about, clicks there and comes back with the click.
 TEST(TranslatorRunTest, AnotherProgramInFrontGetsNoKeyAndTheGameNoTravel) {
     const MouseSettings settings{kAllOn, 6};
     RecordingButtons buttons;
     MouseTranslator translator{kWindowedCentre, kNoDirection, kNoDirection, false, true};
     Actions sent;
-    auto sample = [&](CursorPosition cursor, const GameWindow& game) {
+    bool idle = false;
+    auto tick = [&](CursorPosition cursor, const GameWindow& game) {
+        ASSERT_FALSE(idle) << "an idle host ticks";
         translator = SampleTick(translator, settings, cursor, game).translator;
-    };
-    auto act = [&](const GameWindow& game) {
         const TickResult result = Act(translator, settings, game, buttons);
         translator = result.translator;
         sent.insert(sent.end(), result.actions.begin(), result.actions.end());
+        idle = CadenceFor(game.inForeground).tickMilliseconds == 0;
     };
-    sample({480, 400}, kWindowed);
-    act(kWindowed);
-    ASSERT_EQ(sent.back(), Down(37));
+    tick({480, 400}, kWindowed);
+    ASSERT_EQ(sent, Actions{Down(37)});
 
     sent.clear();
-    act(kBehind);
-    sample({800, 650}, kBehind);
-    act(kBehind);
-    buttons.pressed = {1};  // a click on the other program
-    sample({300, 200}, kBehind);
-    act(kBehind);
-    EXPECT_EQ(sent, kReleaseAll) << "behind, only the one release";
+    tick({480, 400}, kBehind);
+    EXPECT_EQ(sent, Actions{Up(37)}) << "leaving the foreground lets go of the arrow once";
+    // Resting: the player moves over the other program and clicks there; no tick runs.
+    buttons.pressed = {kLeftButton};
 
+    // The WinEvent hook wakes the host; the first tick only notes where the cursor is and
+    // forgets the click.
+    idle = false;
     sent.clear();
-    act(kWindowed);  // the action tick may come first; it reads the click and forgets it
+    tick({300, 200}, kWindowed);
     buttons.pressed.clear();
-    sample({450, 350}, kWindowed);
-    act(kWindowed);
-    for (const Action& action : sent) EXPECT_NE(action.kind, Action::Kind::KeyDown);
-    for (const Action& action : sent) EXPECT_NE(action.kind, Action::Kind::Press);
+    tick(kWindowedCentre, kWindowed);  // where the first tick put it
+    EXPECT_EQ(sent, Actions{}) << "the travel or the click became a key";
 
-    sent.clear();
-    sample({450, 380}, kWindowed);
-    act(kWindowed);
-    EXPECT_EQ(sent, Join({kReleaseAll, {Down(40)}})) << "the arrows come back";
+    tick({500, 430}, kWindowed);
+    EXPECT_EQ(sent, Actions{Down(40)}) << "the arrows come back";
 }
 
 }  // namespace

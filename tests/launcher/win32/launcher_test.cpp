@@ -15,6 +15,7 @@
 #include "platform/os/text_win32.h"
 #include "tests/support/job_process_win32.h"
 #include "tests/support/standin_log.h"
+#include "tests/support/standin_program_win32.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/window_driver_win32.h"
 #include "tests/support/xdotool_win32.h"
@@ -30,8 +31,6 @@ using testing::WaitUntil;
 constexpr char kTitle[] = "Das Testspiel";
 // A loaded machine may take long to show a program's first window.
 constexpr DWORD kWindowWait = 30000;
-// The game's log of one release of all four arrows, in the layer's order.
-const std::vector<std::string> kReleasePass = {"up 37", "up 39", "up 38", "up 40"};
 
 std::string WindowsPath(std::string path) {
     std::replace(path.begin(), path.end(), '/', '\\');
@@ -77,30 +76,12 @@ bool ComesToTheFront(HWND window) {
 // Another program beside the game: the stand-in under a caption of its own (or the game's,
 // as a file window of the game's folder has), its window's corner at `place`, logging the
 // keys it receives. Started, it comes to the front.
-class OtherProgram {
+class OtherProgram : public testing::StandinProgram {
 public:
-    explicit OtherProgram(const std::string& caption = "Zeuge", POINT place = {0, 0}) {
-        EXPECT_TRUE(CreateNewFile(folder_.File("Zeuge.exe"), FileBytes(WindowsPath(QM_STANDIN_GAME))));
-        folder_.Write("Zeuge.ini", "[RPG_RT]\r\nGameTitle=" + caption +
-                                       "\r\nTimeLimit=60\r\nWindowX=" + std::to_string(place.x) +
-                                       "\r\nWindowY=" + std::to_string(place.y) + "\r\n");
-        EXPECT_TRUE(process_.Start(Widen(folder_.File("Zeuge.exe"))));
-        EXPECT_TRUE(WaitUntil([&] { return (window_ = VisibleWindowOf(process_.id())) != nullptr; },
-                              kWindowWait));
-    }
-    ~OtherProgram() {
-        folder_.Write("standin.quit", "");
-        EXPECT_TRUE(process_.WaitForExit(5000));
-    }
-    HWND window() const { return window_; }
-    std::string Log() const { return folder_.Read("standin.log"); }
+    explicit OtherProgram(const std::string& caption = "Zeuge", POINT place = {0, 0})
+        : StandinProgram({.caption = caption, .place = place}) {}
     // A spot on its window, clear of the game's.
     static constexpr POINT kSpot{150, 150};
-
-private:
-    testing::TempFolder folder_;
-    JobProcess process_;
-    HWND window_ = nullptr;
 };
 
 // A logo whose left half is opaque red and whose right half is fully transparent.
@@ -130,10 +111,8 @@ protected:
         if (bag) AppendSettingsBlock(launcher, *bag);
         ASSERT_TRUE(CreateNewFile(folder_.File("RPG_RT.exe"), launcher));
         if (!withGame) return;
-        ASSERT_TRUE(CreateNewFile(folder_.File("RPG.res"), FileBytes(WindowsPath(QM_STANDIN_GAME))));
-        folder_.Write("RPG.ini", std::string("[RPG_RT]\r\nGameTitle=") + kTitle +
-                                     "\r\nTimeLimit=60\r\nWindowX=" + std::to_string(place.x) +
-                                     "\r\nWindowY=" + std::to_string(place.y) + "\r\n");
+        ASSERT_TRUE(testing::CopyStandinTo(folder_.File("RPG.res")));
+        folder_.Write("RPG.ini", testing::StandinIni(kTitle, 60, place));
     }
 
     // A game installed with the mouse settings given, its window's corner at `place`.
@@ -159,29 +138,19 @@ protected:
         return point;
     }
 
-    // With the cursor at rest in the game, the layer releases the arrows on every tick. A
-    // tick that presses an arrow releases them at most twice before its key-down, and at
-    // most one tick acts before the sample that sees a move: four release passes in a row
-    // come only once the layer has taken in the last move and sees the cursor still.
+    // The layer has taken in the last move once the game's log stays as it is for six
+    // ticks: an arrow pressed for that move is released by the first still sample.
     void WaitForTheLayerToAct() {
-        const std::size_t mark = Log().size();
-        ASSERT_TRUE(WaitUntil([&] { return ReleasePassesInARowSince(mark) >= 4; }, 5000))
-            << "the layer does not act on the game: " << folder_.Read("standin.log");
-    }
-
-    // The most whole passes of releases, 37, 39, 38, 40, that follow one another since the
-    // mark with nothing in between.
-    std::size_t ReleasePassesInARowSince(std::size_t mark) const {
-        const std::vector<std::string> lines = Log();
-        std::size_t releases = 0, most = 0;
-        for (std::size_t i = mark; i < lines.size(); ++i) {
-            if (lines[i] == kReleasePass[releases % 4])
-                ++releases;
-            else
-                releases = lines[i] == kReleasePass[0] ? 1 : 0;
-            most = std::max(most, releases / 4);
-        }
-        return most;
+        std::size_t lines = Log().size();
+        ULONGLONG quietSince = GetTickCount64();
+        ASSERT_TRUE(WaitUntil([&] {
+            const std::size_t now = Log().size();
+            if (now != lines) {
+                lines = now;
+                quietSince = GetTickCount64();
+            }
+            return GetTickCount64() - quietSince >= 300;
+        }, 5000)) << "the layer keeps sending keys: " << folder_.Read("standin.log");
     }
 
     // Left, up, right, down from the centre of the cursor's box in the game: each move
@@ -228,24 +197,28 @@ protected:
                lines.end();
     }
 
-    // Waits for the line; all the keys pressed meanwhile must be the expected ones.
+    // Waits for the line; all the keys pressed meanwhile must be the expected ones, and
+    // the cursor standing still again releases that key.
     void ExpectOnlyKeyDown(std::size_t mark, int key) {
         const std::string wanted = "down " + std::to_string(key);
         ASSERT_TRUE(WaitUntil([&] { return LoggedSince(mark, wanted); }, 3000))
-            << wanted << " never came";
-        // The cursor now stands still: every arrow is released again.
-        const std::size_t pressed = Log().size();
-        ASSERT_TRUE(WaitUntil([&] { return LoggedSince(pressed, "up 40"); }, 3000));
+            << wanted << " never came: " << folder_.Read("standin.log");
+        ASSERT_TRUE(WaitUntil([&] { return LoggedSince(mark, "up " + std::to_string(key)); }, 3000))
+            << "the still cursor did not release " << key;
         const std::vector<std::string> lines = Log();
-        const auto first = std::find(lines.begin() + mark, lines.end(), wanted);
-        ASSERT_GE(first - lines.begin(), std::ptrdiff_t(mark + 4));
-        // A new arrow goes down only after all four have been released, in this order.
-        EXPECT_EQ(std::vector<std::string>(first - 4, first), kReleasePass);
         for (auto line = lines.begin() + mark; line != lines.end(); ++line) {
             if (line->rfind("down ", 0) == 0) {
                 EXPECT_EQ(*line, wanted);
             }
         }
+    }
+
+    // The lines since the mark that press a key.
+    std::size_t KeyDownsSince(std::size_t mark) const {
+        const std::vector<std::string> lines = Log();
+        return static_cast<std::size_t>(std::count_if(
+            lines.begin() + std::min(mark, lines.size()), lines.end(),
+            [](const std::string& line) { return line.rfind("down ", 0) == 0; }));
     }
 
     std::size_t KeyCount(const std::string& line) const {
@@ -598,12 +571,7 @@ TEST_P(LauncherOtherProgramTest, GetsNoArrowsAndTheCursorIsFree) {
     OtherProgram other(GetParam());
     ASSERT_TRUE(ComesToTheFront(other.window()));
     const std::size_t mark = Log().size();
-    // Leaving the front lets go of the arrows, and the keys go where the front is when they
-    // are sent: a tick that looked just before the switch sends its releases there too.
-    // Once the layer has seen the other program in front, nothing more reaches it.
-    ASSERT_TRUE(WaitUntil([&] { return Occurrences(other.Log(), "up 40") >= 1; }, 3000))
-        << "leaving the front let go of no arrow: " << other.Log();
-    Sleep(500);  // ten ticks, for the tick after a look taken before the switch
+    Sleep(500);  // ten ticks: the layer has seen the other program in the foreground
     const std::size_t settled = other.Log().size();
     // The player moves about over the other program and clicks there.
     for (POINT spot : {OtherProgram::kSpot, POINT{700, 650}, POINT{60, 200}}) {
@@ -622,10 +590,14 @@ TEST_P(LauncherOtherProgramTest, GetsNoArrowsAndTheCursorIsFree) {
     for (auto line = behind.begin() + std::min(mark, behind.size()); line != behind.end(); ++line)
         EXPECT_NE(line->rfind("down ", 0), 0u) << *line << " reached the game behind";
 
-    // A click on the game brings it back: the click is no Enter, and the arrows come back.
+    // A click on the game brings it back: the click is no Enter, the way the cursor went
+    // meanwhile is no arrow, and the arrows come back.
+    const std::size_t back = Log().size();
     ASSERT_TRUE(MoveMouseTo(InTheGame(150, 120)));
     ASSERT_TRUE(RunXdotool("click 1"));
     ASSERT_TRUE(ComesToTheFront(game));
+    Sleep(600);  // twelve ticks with the mouse still
+    EXPECT_EQ(KeyDownsSince(back), 0u) << "coming back moved the hero: " << folder_.Read("standin.log");
     ExpectArrowsAsTheCursorMoves();
     EXPECT_EQ(KeyCount("down 13"), 0u) << "the click that brought the game back became an Enter";
     EndGame();
@@ -755,6 +727,173 @@ TEST_F(LauncherTest, AClickThatBringsAnotherProgramToTheFrontGivesItNoKey) {
     const std::string otherLog = other.Log().substr(std::min(before, other.Log().size()));
     EXPECT_EQ(Occurrences(otherLog, "down "), 0u) << "a key reached the other program: " << otherLog;
     EndGame();
+}
+
+// An arrow held on the keyboard is the player's: with the mouse still, the layer sends no
+// key-up for it, so the hero walks on for as long as the key is held.
+TEST_F(LauncherTest, AnArrowHeldOnTheKeyboardIsNeverReleasedByTheLayer) {
+    ASSERT_NO_FATAL_FAILURE(PlayAwayFromTheCorner());
+    ASSERT_TRUE(MoveMouseTo(InTheGame(100, 100)));
+    WaitForTheLayerToAct();
+    const std::size_t mark = Log().size();
+    ASSERT_TRUE(RunXdotool("keydown Down"));
+    Sleep(1000);
+    const std::size_t held = Log().size();
+    ASSERT_TRUE(RunXdotool("keyup Down"));
+    ASSERT_TRUE(WaitUntil([&] { return LoggedSince(held, "up 40"); }, 3000));
+    const std::vector<std::string> lines = Log();
+    EXPECT_GE(std::count(lines.begin() + mark, lines.begin() + held, "down 40"), 1)
+        << folder_.Read("standin.log");
+    EXPECT_EQ(std::count(lines.begin() + mark, lines.begin() + held, "up 40"), 0)
+        << "the layer released the player's arrow: " << folder_.Read("standin.log");
+    EXPECT_EQ(std::count(lines.begin() + mark, lines.end(), "up 40"), 1);
+    EndGame();
+}
+
+// A held button presses Enter again and again; the player holds Alt meanwhile (for
+// Alt+Tab): no press goes out while Alt is down, so the game gets no Alt+Enter.
+TEST_F(LauncherTest, AButtonHeldWhileAltIsHeldGivesNoAltEnter) {
+    InstallWithMouse("1100006", kAwayFromTheCorner);  // buttons only
+    StartLauncher();
+    WaitForGame();
+    ASSERT_TRUE(ComesToTheFront(game_));
+    ASSERT_TRUE(MoveMouseTo(InTheGame(100, 100)));
+    WaitForTheLayerToAct();
+    const std::size_t mark = Log().size();
+    ASSERT_TRUE(testing::ClickWhereTheCursorIs("mousedown 1"));
+    ASSERT_TRUE(WaitUntil([&] { return LoggedSince(mark, "up 13"); }, 3000))
+        << "a held button gave no Enter: " << folder_.Read("standin.log");
+    ASSERT_TRUE(RunXdotool("keydown alt sleep 0.6 keyup alt"));
+    // Alt let go, the held button's presses come again.
+    const std::size_t altUp = Log().size();
+    EXPECT_TRUE(WaitUntil([&] { return LoggedSince(altUp, "down 13"); }, 3000));
+    ASSERT_TRUE(RunXdotool("mouseup 1"));
+    EXPECT_FALSE(LoggedSince(mark, "sysdown 13")) << "Alt+Enter reached the game: "
+                                                   << folder_.Read("standin.log");
+    EXPECT_TRUE(LoggedSince(mark, "sysdown 18")) << "the game never saw Alt held";
+    EndGame();
+}
+
+// The pointer left on the bare screen, over no window of Wine's: the layer's re-centre does
+// not take there, and a cursor found where it was put away from is no motion.
+TEST_F(LauncherTest, APointerOnTheBareScreenWalksNoHero) {
+    ASSERT_NO_FATAL_FAILURE(PlayAwayFromTheCorner());
+    ASSERT_TRUE(MoveMouseTo(InTheGame(100, 100)));
+    WaitForTheLayerToAct();
+    const std::size_t mark = Log().size();
+    ASSERT_TRUE(MoveMouseTo({950, 720}));
+    Sleep(3000);
+    EXPECT_LE(KeyDownsSince(mark), 1u) << folder_.Read("standin.log");
+    EndGame();
+}
+
+// openbox on the display for one case: Alt+Tab is the window manager's.
+class WindowManager {
+public:
+    WindowManager() {
+        EXPECT_TRUE(testing::LinuxCommand("openbox >/dev/null 2>&1 & echo $! >" + pidFile_).Finished());
+        Sleep(1000);  // openbox has taken the display
+    }
+    ~WindowManager() {
+        EXPECT_TRUE(testing::LinuxCommand("kill $(cat " + pidFile_ + "); rm -f " + pidFile_).Finished());
+        Sleep(500);
+    }
+
+private:
+    const std::string pidFile_ = "/tmp/qm-openbox-" + std::to_string(GetCurrentProcessId());
+};
+
+// Back to the game by Alt+Tab, the cursor far from where the game last saw it: the first
+// tick only notes where the cursor is, and no key goes out while Alt is held.
+TEST_F(LauncherTest, ComingBackByAltTabMovesNoHero) {
+    const WindowManager openbox;
+    ASSERT_NO_FATAL_FAILURE(PlayAwayFromTheCorner());
+    ASSERT_TRUE(MoveMouseTo(InTheGame(100, 100)));
+    WaitForTheLayerToAct();
+    OtherProgram other;
+    ASSERT_TRUE(ComesToTheFront(other.window()));
+    ASSERT_TRUE(MoveMouseTo(OtherProgram::kSpot));
+    Sleep(300);
+    const std::size_t mark = Log().size();
+    ASSERT_TRUE(RunXdotool("key alt+Tab"));
+    ASSERT_TRUE(ComesToTheFront(game_)) << "Alt+Tab did not bring the game back";
+    Sleep(600);  // twelve ticks with the mouse still
+    EXPECT_EQ(KeyDownsSince(mark), 0u) << "coming back moved the hero: " << folder_.Read("standin.log");
+    ExpectArrowsAsTheCursorMoves();
+    EndGame();
+}
+
+// A game window partly off the screen's left edge: the box ends short of the edge, so the
+// cursor stopped there has left it, and the left arrow comes like the others.
+TEST_F(LauncherTest, AWindowPartlyOffTheScreenGetsEveryDirection) {
+    InstallWithMouse("1111116", {-150, 300});
+    StartLauncher();
+    WaitForGame();
+    ASSERT_TRUE(ComesToTheFront(game_));
+    const int y = InTheGame(0, 100).y;
+    ASSERT_TRUE(MoveMouseTo({300, y}));  // out of the box to the right: put back into it
+    ASSERT_TRUE(WaitUntil([&] { return Cursor().x < 100; }, 3000)) << Cursor().x;
+    WaitForTheLayerToAct();
+    const std::size_t mark = Log().size();
+    ASSERT_TRUE(MoveMouseTo({0, Cursor().y}));
+    ExpectOnlyKeyDown(mark, 37);
+    EndGame();
+}
+
+// A runtime that starts itself again and leaves its window to the child: the child's
+// window is the game's, for the logo and for the layer.
+TEST_F(LauncherTest, ARuntimeThatStartsItselfAgainIsTheGame) {
+    PropertyBag bag;
+    bag.Write("Maus", std::string("1111116"));
+    bag.Write("Title", std::string(kTitle));
+    bag.Write("Picture", std::int16_t{0});
+    bag.Write("Image", HalfRedLogo(300, 150));
+    Install(&bag, true, kAwayFromTheCorner);
+    folder_.Write("RPG.ini", testing::StandinIni(kTitle, 60, kAwayFromTheCorner) + "StartAgain=1\r\n");
+    StartLauncher();
+    HWND logo = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (logo = VisibleWindowOf(launcher_.id())) != nullptr; },
+                          kWindowWait));
+    WaitForGame();
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(logo) || !IsWindowVisible(logo); }, 3000))
+        << "the logo stayed over the child's window";
+    EXPECT_TRUE(LoggedSince(0, "command \"" + folder_.File("RPG.res") + "\" --child"))
+        << folder_.Read("standin.log");
+    ASSERT_TRUE(ComesToTheFront(game_));
+    ExpectArrowsAsTheCursorMoves();
+    EndGame();
+}
+
+// The Launcher fails (an exception no code of its catches, here on a thread put into it)
+// while the layer holds Down: its handler lets go of the arrow before the process goes.
+TEST_F(LauncherTest, AFailingLauncherReleasesTheArrowItHolds) {
+    InstallWithMouse("00010012", kAwayFromTheCorner);  // down only, a dead zone of 12 pixels
+    StartLauncher();
+    WaitForGame();
+    ASSERT_TRUE(ComesToTheFront(game_));
+    ASSERT_TRUE(MoveMouseTo(InTheGame(20, 100)));
+    WaitForTheLayerToAct();
+    ASSERT_TRUE(MoveMouseTo(InTheGame(20, 150)));
+    const POINT start = InTheGame(21, 150);
+    std::string creep;
+    for (int x = 0; x < 160; ++x)
+        creep += " mousemove " + std::to_string(start.x + x) + " " + std::to_string(start.y) +
+                 " sleep 0.015";
+    testing::Xdotool creeping(creep);
+    ASSERT_TRUE(WaitUntil([&] { return LoggedSince(0, "down 40"); }, 3000))
+        << folder_.Read("standin.log");
+    ASSERT_TRUE(GetAsyncKeyState(VK_DOWN) & 0x8000) << "the arrow is not held";
+    const UniqueHandle launcher(OpenProcess(PROCESS_ALL_ACCESS, FALSE, launcher_.id()));
+    ASSERT_TRUE(launcher.valid());
+    // A thread that starts at address 1 fails at once with an access violation.
+    const UniqueHandle failing(CreateRemoteThread(
+        launcher.get(), nullptr, 0, reinterpret_cast<LPTHREAD_START_ROUTINE>(1), nullptr, 0,
+        nullptr));
+    ASSERT_TRUE(failing.valid());
+    EXPECT_TRUE(WaitUntil([] { return !(GetAsyncKeyState(VK_DOWN) & 0x8000); }, 3000))
+        << "the arrow stayed down after the Launcher failed";
+    folder_.Write("standin.quit", "");
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(game_); }));
 }
 
 // The text of the Launcher's box " Fehler", once it is shown; the box is then closed, and
