@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include "platform/os/dll_search_win32.h"
+#include "platform/os/process_win32.h"
 #include "wizard/main_window_win32.h"
 #include "wizard/page_actions_win32.h"
 
@@ -19,11 +20,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
     if (!window.Create(showCommand)) return 1;
     qm::wizard::PageActions actions(model, window);
 
-    MSG message{};
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (window.TranslateDialogMessage(message)) continue;
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-    return 0;
+    qm::SetDialogNavigation(
+        [&window](MSG& message) { return window.TranslateDialogMessage(message); });
+    return qm::RunMessageLoop();
 }

@@ -462,12 +462,7 @@ LRESULT MainWindow::Handle(HWND window, UINT message, WPARAM w, LPARAM l) {
             OnPointerOver(reinterpret_cast<HWND>(w));
             break;
         case WM_ACTIVATE:
-            if (LOWORD(w) == WA_INACTIVE) {
-                focus_ = GetFocus();
-            } else if (focus_ && IsChild(window, focus_)) {
-                SetFocus(focus_);
-                return 0;
-            }
+            if (focus_.OnActivate(window, w)) return 0;
             break;
         case WM_CLOSE:
             model_.Close();
@@ -496,7 +491,7 @@ void MainWindow::RunModelEvent(const ControlDesign& design) {
         case Control::forw: model_.Forward(); break;
         case Control::back: model_.Back(); break;
         case Control::exit: PostMessageW(window(), WM_CLOSE, 0, 0); break;
-        case Control::browse: chooser_.Open(); break;
+        case Control::browse: chooser_.Open(window()); break;
         default: break;
     }
 }

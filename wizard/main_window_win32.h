@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/window_toolkit/focus_keeper_win32.h"
 #include "platform/window_toolkit/gdi_win32.h"
 #include "platform/os/message_box_win32.h"
 #include "platform/window_toolkit/picture_control_win32.h"
@@ -67,7 +68,7 @@ private:
     ui::Scale scale_;
     ui::GdiObject<HFONT> tahoma_;
     std::unique_ptr<ui::Tooltips> tooltips_;
-    HWND focus_ = nullptr;  // given back when the window is activated again
+    ui::FocusKeeper focus_;
     std::map<Control, HWND> controls_;
     std::map<Control, const ControlDesign*> designs_;
     std::map<Control, COLORREF> shownColours_;

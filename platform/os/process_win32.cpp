@@ -1,6 +1,7 @@
 #include "platform/os/process_win32.h"
 
 #include <atomic>
+#include <utility>
 
 #include "platform/os/text_win32.h"
 #include "platform/os/windows.h"
@@ -8,12 +9,18 @@
 namespace qm {
 namespace {
 
+DialogNavigation& Navigation() {
+    static DialogNavigation navigation;
+    return navigation;
+}
+
 // False for WM_QUIT, which is posted again for the outer loop.
-bool Dispatch(const MSG& message) {
+bool Dispatch(MSG& message) {
     if (message.message == WM_QUIT) {
         PostQuitMessage(static_cast<int>(message.wParam));
         return false;
     }
+    if (Navigation() && Navigation()(message)) return true;
     TranslateMessage(&message);
     DispatchMessageW(&message);
     return true;
@@ -123,5 +130,13 @@ HWND VisibleWindowOf(DWORD processId) {
 }
 
 void LetPendingEventsRun() { DispatchPending(); }
+
+void SetDialogNavigation(DialogNavigation navigation) { Navigation() = std::move(navigation); }
+
+int RunMessageLoop() {
+    MSG message{};
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) Dispatch(message);
+    return static_cast<int>(message.wParam);
+}
 
 }  // namespace qm

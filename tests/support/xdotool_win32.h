@@ -12,29 +12,29 @@
 
 namespace qm::testing {
 
-// Runs xdotool and tells when it has finished. Wine hands back no handle to wait on for a
-// Linux program, so the command leaves a marker file.
-class Xdotool {
+// Runs a Linux shell command and tells when it has finished. Wine hands back no handle to
+// wait on for a Linux program, so the command leaves a marker file. The command stands
+// inside double quotes: it holds none of its own.
+class LinuxCommand {
 public:
-    explicit Xdotool(const std::string& arguments) : marker_(NextMarker()) {
-        std::wstring command =
-            Widen("/bin/sh -c \"xdotool " + arguments + "; touch " + marker_ + "\"");
+    explicit LinuxCommand(const std::string& command) : marker_(NextMarker()) {
+        std::wstring line = Widen("/bin/sh -c \"" + command + "; touch " + marker_ + "\"");
         STARTUPINFOW startup{};
         startup.cb = sizeof(startup);
         PROCESS_INFORMATION info{};
-        started_ = CreateProcessW(L"Z:\\bin\\sh", command.data(), nullptr, nullptr, FALSE, 0,
+        started_ = CreateProcessW(L"Z:\\bin\\sh", line.data(), nullptr, nullptr, FALSE, 0,
                                   nullptr, nullptr, &startup, &info);
         if (started_) {
             CloseHandle(info.hThread);
             CloseHandle(info.hProcess);
         }
-        EXPECT_TRUE(started_) << "xdotool " << arguments;
+        EXPECT_TRUE(started_) << command;
     }
-    Xdotool(const Xdotool&) = delete;
-    Xdotool& operator=(const Xdotool&) = delete;
-    ~Xdotool() {
+    LinuxCommand(const LinuxCommand&) = delete;
+    LinuxCommand& operator=(const LinuxCommand&) = delete;
+    ~LinuxCommand() {
         if (started_) {
-            EXPECT_TRUE(Finished()) << "xdotool did not finish";
+            EXPECT_TRUE(Finished()) << "a Linux command did not finish";
         }
         RemoveFile(Done());
     }
@@ -57,6 +57,11 @@ private:
 
     std::string marker_;
     bool started_ = false;
+};
+
+class Xdotool : public LinuxCommand {
+public:
+    explicit Xdotool(const std::string& arguments) : LinuxCommand("xdotool " + arguments) {}
 };
 
 inline bool RunXdotool(const std::string& arguments) { return Xdotool(arguments).Finished(); }
