@@ -41,6 +41,7 @@ struct ControlDesign {
     bool border = false;
     std::optional<COLORREF> textColour;  // otherwise the model's
     int picture = 0;                     // a bitmap resource
+    bool tipShowsText = false;           // the tip is the control's whole text
 
     ControlDesign Tahoma() const { return With(&ControlDesign::tahoma, true); }
     ControlDesign Bordered() const { return With(&ControlDesign::border, true); }
@@ -49,6 +50,8 @@ struct ControlDesign {
         return With(&ControlDesign::textColour, std::optional<COLORREF>(colour));
     }
     ControlDesign Showing(int bitmap) const { return With(&ControlDesign::picture, bitmap); }
+    ControlDesign TipShowingText() const { return With(&ControlDesign::tipShowsText, true); }
+    bool HasTip() const { return tooltip || tipShowsText; }
 
 private:
     template <typename Field, typename Value>
@@ -106,7 +109,11 @@ const std::vector<ControlDesign>& Designs() {
         D{C::Label5, C::Picture2, Kind::Label, {120, 2880, 2655, 375},
          L"Selezionare la cartella del progetto:"},
         D{C::Picture1, C::Frame1, Kind::Panel, {240, 480, 2655, 3375}}.Showing(QM_BITMAP_WELCOME),
-        D{C::path, C::Frame1, Kind::Label, {240, 3960, 7215, 375}}.Styled(SS_EDITCONTROL).Tahoma(),
+        // One line that keeps the folder's own name at the end, the whole path in its tip.
+        D{C::path, C::Frame1, Kind::Label, {240, 3960, 7215, 375}}
+            .Styled(SS_PATHELLIPSIS | SS_NOPREFIX)
+            .Tahoma()
+            .TipShowingText(),
 
         // Page 2: mouse buttons and directions.
         D{C::Frame2, {}, Kind::Page, kPagePlace, L"  Passo 2: Config. Mouse    "},
@@ -334,7 +341,6 @@ bool MainWindow::Create(int showCommand) {
     ui::SizeForClientArea(window(), kClientWidth, kClientHeight, scale_);
     boxes_.SetOwner(window());
     tahoma_.reset(ui::PointFont(L"Tahoma", 8.25, scale_));
-    tooltips_ = std::make_unique<ui::Tooltips>(window());
     model_.Load();
     CreateControls(Pages::FirstOnly);
     ui::CentreOnScreen(window());
@@ -342,8 +348,8 @@ bool MainWindow::Create(int showCommand) {
     UpdateWindow(window());
     KeepFocusOnTheSeenPage();
     // Most of the start-up time goes into creating controls: the user sees step 1 at
-    // once, and the later pages are built by the first message the window handles,
-    // before any input that follows.
+    // once, and the later pages and the tooltip window are made by the first message the
+    // window handles, after its first paint and before any input that follows.
     PostMessageW(window(), kBuildLaterPages, 0, 0);
     return true;
 }
@@ -357,7 +363,6 @@ void MainWindow::CreateControls(Pages pages) {
         HWND child = CreateControl(design);
         controls_[design.control] = child;
         designs_[design.control] = &design;
-        if (design.tooltip) tooltips_->Add(child, design.tooltip);
         if (HasCaption(design.kind)) FitCaption(child, design.kind, scale_.dpi());
         if (design.control == Control::HScroll1)
             SetScrollRange(child, SB_CTL, model_.MinimumPower(), model_.MaximumPower(), FALSE);
@@ -374,7 +379,7 @@ HWND MainWindow::CreateControl(const ControlDesign& design) {
     const WindowClass windowClass = ClassOf(design.kind);
     // A plain label lets the pointer through to the window behind it, and so never
     // tells its tooltip that the pointer is there.
-    const DWORD pointer = design.kind == Kind::Label && design.tooltip ? SS_NOTIFY : 0;
+    const DWORD pointer = design.kind == Kind::Label && design.HasTip() ? SS_NOTIFY : 0;
     const ui::ChildSpec spec{
         .parent = design.parent ? ControlWindow(*design.parent) : window(),
         .windowClass = windowClass.name,
@@ -422,6 +427,14 @@ void MainWindow::ChangeDpi(int dpi, const RECT* suggested) {
     RedrawWindow(window(), nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_FRAME);
 }
 
+void MainWindow::AddTooltips() {
+    tooltips_ = std::make_unique<ui::Tooltips>(window());
+    for (const ControlDesign& design : Designs())
+        if (design.HasTip())
+            tooltips_->Add(ControlWindow(design.control),
+                           design.tooltip ? design.tooltip : ui::GetText(ControlWindow(design.control)));
+}
+
 // The pages lie on top of each other in step order, the last step's uppermost, and
 // all above the button row (which also puts the page's controls first for Tab).
 void MainWindow::StackPages() {
@@ -439,6 +452,7 @@ LRESULT MainWindow::Handle(HWND window, UINT message, WPARAM w, LPARAM l) {
     switch (message) {
         case kBuildLaterPages:
             CreateControls(Pages::All);
+            AddTooltips();
             return 0;
         case WM_COMMAND: {
             const int id = LOWORD(w);
@@ -580,7 +594,14 @@ void MainWindow::RefreshControl(const ControlDesign& design) {
             break;
     }
     if (std::find(kModelTexts.begin(), kModelTexts.end(), design.control) != kModelTexts.end())
-        ui::SetText(child, TextOf(model_, design.control));
+        SetModelText(design, child);
+}
+
+void MainWindow::SetModelText(const ControlDesign& design, HWND child) {
+    const std::wstring text = TextOf(model_, design.control);
+    if (text == ui::GetText(child)) return;
+    ui::SetText(child, text);
+    if (design.tipShowsText && tooltips_) tooltips_->SetText(child, text);
 }
 
 // A page change or a disabled button can take the focus away; it goes to the first

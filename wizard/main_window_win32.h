@@ -59,6 +59,8 @@ private:
     void DrawItem(const DRAWITEMSTRUCT& item);
     COLORREF TextColour(const ControlDesign& design) const;
     void RefreshControl(const ControlDesign& design);
+    void SetModelText(const ControlDesign& design, HWND child);
+    void AddTooltips();
     void KeepFocusOnTheSeenPage();
     const ControlDesign& DesignOf(Control control) const { return *designs_.at(control); }
 
@@ -67,7 +69,7 @@ private:
     ChooserWindow chooser_;
     ui::Scale scale_;
     ui::GdiObject<HFONT> tahoma_;
-    std::unique_ptr<ui::Tooltips> tooltips_;
+    std::unique_ptr<ui::Tooltips> tooltips_;  // made after the first paint
     ui::FocusKeeper focus_;
     std::map<Control, HWND> controls_;
     std::map<Control, const ControlDesign*> designs_;

@@ -5,14 +5,20 @@
 
 #include "platform/os/windows.h"
 
+#include <commctrl.h>
+
 namespace qm::ui {
 
 class Tooltips {
 public:
     explicit Tooltips(HWND owner);
     void Add(HWND tool, const std::wstring& text);
+    // A new text for a tool added before; an empty one shows no tip.
+    void SetText(HWND tool, const std::wstring& text);
 
 private:
+    TTTOOLINFOW InfoFor(HWND tool, const std::wstring& text) const;
+
     HWND owner_;
     HWND tips_;  // destroyed with its owner
 };

@@ -1058,6 +1058,7 @@ TEST_F(TooltipTest, EveryTipAppearsWhenThePointerRestsOnItsControl) {
         {Control::Frame1,
          {{Control::Label1, L"Quillmark: idea, codice e immagini del team Quillmark"},
           {Control::browse, L"Selezione del Progetto "},
+          {Control::path, L"C:\\Programme\\ASCII\\RPG2000\\Project"},
           {Control::exit, L"Programm beenden"},
           {Control::forw, L"Schritt weiter"}}},
         {Control::Frame2, {{Control::back, L"Schritt zurück"}}},
