@@ -7,6 +7,7 @@
 #include "platform/window_toolkit/label_button_win32.h"
 #include "platform/window_toolkit/dpi_win32.h"
 #include "platform/window_toolkit/panel_win32.h"
+#include "platform/window_toolkit/path_label_win32.h"
 #include "platform/os/text_win32.h"
 #include "resources/wizard_resources.h"
 #include "wizard/control_ids.h"
@@ -41,7 +42,7 @@ struct ControlDesign {
     bool border = false;
     std::optional<COLORREF> textColour;  // otherwise the model's
     int picture = 0;                     // a bitmap resource
-    bool tipShowsText = false;           // the tip is the control's whole text
+    bool tipShowsPath = false;           // the tip is the whole path the label holds
 
     ControlDesign Tahoma() const { return With(&ControlDesign::tahoma, true); }
     ControlDesign Bordered() const { return With(&ControlDesign::border, true); }
@@ -50,8 +51,8 @@ struct ControlDesign {
         return With(&ControlDesign::textColour, std::optional<COLORREF>(colour));
     }
     ControlDesign Showing(int bitmap) const { return With(&ControlDesign::picture, bitmap); }
-    ControlDesign TipShowingText() const { return With(&ControlDesign::tipShowsText, true); }
-    bool HasTip() const { return tooltip || tipShowsText; }
+    ControlDesign TipShowingPath() const { return With(&ControlDesign::tipShowsPath, true); }
+    bool HasTip() const { return tooltip || tipShowsPath; }
 
 private:
     template <typename Field, typename Value>
@@ -111,9 +112,9 @@ const std::vector<ControlDesign>& Designs() {
         D{C::Picture1, C::Frame1, Kind::Panel, {240, 480, 2655, 3375}}.Showing(QM_BITMAP_WELCOME),
         // One line that keeps the folder's own name at the end, the whole path in its tip.
         D{C::path, C::Frame1, Kind::Label, {240, 3960, 7215, 375}}
-            .Styled(SS_PATHELLIPSIS | SS_NOPREFIX)
+            .Styled(SS_OWNERDRAW)
             .Tahoma()
-            .TipShowingText(),
+            .TipShowingPath(),
 
         // Page 2: mouse buttons and directions.
         D{C::Frame2, {}, Kind::Page, kPagePlace, L"  Passo 2: Config. Mouse    "},
@@ -429,10 +430,13 @@ void MainWindow::ChangeDpi(int dpi, const RECT* suggested) {
 
 void MainWindow::AddTooltips() {
     tooltips_ = std::make_unique<ui::Tooltips>(window());
-    for (const ControlDesign& design : Designs())
-        if (design.HasTip())
-            tooltips_->Add(ControlWindow(design.control),
-                           design.tooltip ? design.tooltip : ui::GetText(ControlWindow(design.control)));
+    for (const ControlDesign& design : Designs()) {
+        const HWND child = ControlWindow(design.control);
+        if (design.tooltip) tooltips_->Add(child, design.tooltip);
+        if (!design.tipShowsPath) continue;
+        tooltips_->Add(child, L"");
+        tooltips_->SetPathText(child, ui::GetText(child));
+    }
 }
 
 // The pages lie on top of each other in step order, the last step's uppermost, and
@@ -545,10 +549,12 @@ COLORREF MainWindow::TextColour(const ControlDesign& design) const {
 
 void MainWindow::DrawItem(const DRAWITEMSTRUCT& item) {
     const int index = static_cast<int>(item.CtlID) - kFirstControlId;
-    if (item.CtlType != ODT_BUTTON || index < 0 || index >= static_cast<int>(kControlCount))
-        return;
+    if (index < 0 || index >= static_cast<int>(kControlCount)) return;
     const ControlDesign& design = DesignOf(static_cast<Control>(index));
-    ui::DrawLabelButton(item, TextColour(design), design.border);
+    if (item.CtlType == ODT_STATIC)
+        ui::DrawPathLabel(item, TextColour(design));
+    else if (item.CtlType == ODT_BUTTON)
+        ui::DrawLabelButton(item, TextColour(design), design.border);
 }
 
 void MainWindow::Refresh() {
@@ -601,7 +607,7 @@ void MainWindow::SetModelText(const ControlDesign& design, HWND child) {
     const std::wstring text = TextOf(model_, design.control);
     if (text == ui::GetText(child)) return;
     ui::SetText(child, text);
-    if (design.tipShowsText && tooltips_) tooltips_->SetText(child, text);
+    if (design.tipShowsPath && tooltips_) tooltips_->SetPathText(child, text);
 }
 
 // A page change or a disabled button can take the focus away; it goes to the first

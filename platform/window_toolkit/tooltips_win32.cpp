@@ -2,6 +2,10 @@
 
 #include <commctrl.h>
 
+#include "platform/window_toolkit/gdi_win32.h"
+#include "platform/window_toolkit/path_label_win32.h"
+#include "platform/window_toolkit/ui_win32.h"
+
 namespace qm::ui {
 
 namespace {
@@ -42,6 +46,14 @@ void Tooltips::Add(HWND tool, const std::wstring& text) {
 void Tooltips::SetText(HWND tool, const std::wstring& text) {
     TTTOOLINFOW info = InfoFor(tool, text);
     SendMessageW(tips_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&info));
+}
+
+void Tooltips::SetPathText(HWND tool, const std::wstring& path) {
+    const int width = ClientRect(owner_).right;
+    SendMessageW(tips_, TTM_SETMAXTIPWIDTH, 0, width);
+    const WindowDc dc(tips_);
+    const Selection font(dc.get(), reinterpret_cast<HFONT>(SendMessageW(tips_, WM_GETFONT, 0, 0)));
+    SetText(tool, PathInLines(dc.get(), path, width));
 }
 
 }  // namespace qm::ui
