@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "platform/os/message_box_win32.h"
-#include "platform/window_toolkit/focus_keeper_win32.h"
+#include "platform/window_toolkit/saved_focus_win32.h"
 #include "platform/window_toolkit/tooltips_win32.h"
 #include "platform/window_toolkit/ui_win32.h"
 #include "platform/window_toolkit/window_win32.h"
@@ -57,7 +57,7 @@ private:
     WizardModel& wizard_;
     std::function<void()> changed_;
     Boxes boxes_;
-    ui::FocusKeeper focus_;
+    ui::SavedFocus focus_;
     Win32FolderBrowser browser_;
     std::unique_ptr<Chooser> chooser_;
     ui::Scale scale_;

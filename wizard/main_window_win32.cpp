@@ -261,7 +261,7 @@ WindowClass ClassOf(Kind kind) {
         case Kind::OptionButton: return {L"BUTTON", BS_RADIOBUTTON | BS_MULTILINE | WS_TABSTOP};
         case Kind::TextBox: return {L"EDIT", ES_READONLY | ES_CENTER};
         case Kind::ScrollBar: return {L"SCROLLBAR", SBS_HORZ | WS_TABSTOP};
-        default: return {nullptr, 0};  // our own containers and pictures
+        default: return {nullptr, 0};  // the panel and picture classes registered here
     }
 }
 

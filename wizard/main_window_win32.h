@@ -6,7 +6,7 @@
 #include <map>
 #include <memory>
 
-#include "platform/window_toolkit/focus_keeper_win32.h"
+#include "platform/window_toolkit/saved_focus_win32.h"
 #include "platform/window_toolkit/gdi_win32.h"
 #include "platform/os/message_box_win32.h"
 #include "platform/window_toolkit/picture_control_win32.h"
@@ -70,7 +70,7 @@ private:
     ui::Scale scale_;
     ui::GdiObject<HFONT> tahoma_;
     std::unique_ptr<ui::Tooltips> tooltips_;  // made after the first paint
-    ui::FocusKeeper focus_;
+    ui::SavedFocus focus_;
     std::map<Control, HWND> controls_;
     std::map<Control, const ControlDesign*> designs_;
     std::map<Control, COLORREF> shownColours_;

@@ -67,15 +67,17 @@ auto FreshProject() { return std::make_unique<Project>(); }
 // The real file steps, each kind of them timed: where an install's time goes.
 class TimedFiles : public FileLayer {
 public:
-    bool IsFile(const std::string& path) override { return Timed("look", &FileLayer::IsFile, path); }
+    bool IsFile(const std::string& path) override {
+        return Timed("attribute query", &FileLayer::IsFile, path);
+    }
     bool IsHeldOpen(const std::string& path) override {
-        return Timed("look", &FileLayer::IsHeldOpen, path);
+        return Timed("attribute query", &FileLayer::IsHeldOpen, path);
     }
     bool Read(const std::string& path, Bytes& content, FileError* error) override {
         return Timed("read", &FileLayer::Read, path, content, error);
     }
     bool IsReadOnly(const std::string& path) override {
-        return Timed("look", &FileLayer::IsReadOnly, path);
+        return Timed("attribute query", &FileLayer::IsReadOnly, path);
     }
     bool Create(const std::string& path, const Bytes& content, FileError* error) override {
         return Timed("write and flush", &FileLayer::Create, path, content, error);
@@ -93,7 +95,7 @@ public:
         return Timed("remove", &FileLayer::Remove, path, error);
     }
     bool Mark(const std::string& path, bool readOnly, FileError* error) override {
-        return Timed("mark", &FileLayer::Mark, path, readOnly, error);
+        return Timed("read-only attribute", &FileLayer::Mark, path, readOnly, error);
     }
 
     // Seconds and calls by kind of step.

@@ -174,12 +174,12 @@ ATOM PanelAtom() {
 
 }  // namespace
 
-HWND CreatePanel(const ChildSpec& spec, const Scale& scale, const PanelLook& look) {
+HWND CreatePanel(const ChildSpec& spec, const Scale& scale, const PanelStyle& style) {
     PanelAtom();
     auto panel = std::make_unique<Panel>();
-    panel->plain.reset(CreateSolidBrush(look.background));
-    panel->picture.reset(look.picture);
-    panel->framed = look.framed;
+    panel->plain.reset(CreateSolidBrush(style.background));
+    panel->picture.reset(style.picture);
+    panel->framed = style.framed;
     // The font CreateChild gives it, which arrives before the panel has its data.
     panel->captionFont = spec.font ? spec.font : DialogFont(scale);
     ChildSpec panelSpec = spec;

@@ -10,12 +10,12 @@
 
 namespace qm::ui {
 
-struct PanelLook {
+struct PanelStyle {
     COLORREF background = RGB(255, 255, 255);
     HBITMAP picture = nullptr;  // taken over
     bool framed = false;
 };
-HWND CreatePanel(const ChildSpec& spec, const Scale& scale, const PanelLook& look);
+HWND CreatePanel(const ChildSpec& spec, const Scale& scale, const PanelStyle& style);
 
 // A child of a framed panel that reaches over the frame's line is cut back to the inside,
 // so the frame stays whole around it. Runs when the child is made; run it again once the

@@ -39,18 +39,18 @@ std::wstring TextKeepingItsEnd(HDC dc, const std::wstring& text, const RECT& box
 std::wstring PathInLines(HDC dc, const std::wstring& path, int width) {
     std::wstring lines;
     for (std::size_t start = 0; start < path.size();) {
-        const std::wstring rest = path.substr(start);
+        const std::wstring remaining = path.substr(start);
         int fitting = 0;
         SIZE ignored{};
-        GetTextExtentExPointW(dc, rest.c_str(), static_cast<int>(rest.size()), width, &fitting,
+        GetTextExtentExPointW(dc, remaining.c_str(), static_cast<int>(remaining.size()), width, &fitting,
                               nullptr, &ignored);
         std::size_t length = std::max<std::size_t>(1, static_cast<std::size_t>(fitting));
-        if (length < rest.size()) {
-            const std::size_t backslash = rest.rfind(L'\\', length - 1);
+        if (length < remaining.size()) {
+            const std::size_t backslash = remaining.rfind(L'\\', length - 1);
             if (backslash != std::wstring::npos && backslash + 1 > length / 2) length = backslash + 1;
-            lines += rest.substr(0, length) + L"\r\n";
+            lines += remaining.substr(0, length) + L"\r\n";
         } else {
-            lines += rest;
+            lines += remaining;
         }
         start += length;
     }

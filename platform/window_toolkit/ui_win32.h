@@ -1,4 +1,4 @@
-// Small pieces every window of ours needs: 1/1440-inch layout at a window's DPI,
+// Small pieces every window of the programs needs: 1/1440-inch layout at a window's DPI,
 // child controls created from named arguments, fonts, texts and centring.
 #pragma once
 

@@ -1142,12 +1142,12 @@ TEST_F(KeyboardTest, DuringATestRunAltIGoesBackAndAltECloses) {
     HWND game = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (game = FindWindowW(nullptr, L"Testspiel")); }, 30000))
         << VisibleWindows();
-    ASSERT_TRUE(Active(game)) << "the game did not come to the front";
+    ASSERT_TRUE(Active(game)) << "the game did not become the foreground window";
     // The user comes back to the wizard while the game runs: a click on its button row.
     RECT client{};
     GetClientRect(window_, &client);
     ASSERT_TRUE(ClickInto(window_, {8, client.bottom - 8}));
-    ASSERT_TRUE(Active(window_)) << "the wizard did not come to the front";
+    ASSERT_TRUE(Active(window_)) << "the wizard did not become the foreground window";
     ASSERT_TRUE(Press("alt+i"));
     EXPECT_TRUE(ShowsPage(Control::Frame2)) << "Alt+I did not go back during the run";
     ASSERT_TRUE(Press("Tab"));

@@ -8,7 +8,7 @@
 
 namespace qm::ui {
 
-class FocusKeeper {
+class SavedFocus {
 public:
     // For WM_ACTIVATE; true when it gave the focus back, so the message is handled.
     bool OnActivate(HWND window, WPARAM w) {
