@@ -396,9 +396,7 @@ HWND MainWindow::CreateControl(const ControlDesign& design) {
         case Kind::Frame:
             return ui::CreatePanel(spec, scale_, {.framed = true});
         case Kind::Panel:
-            return ui::CreatePanel(spec, scale_,
-                                   {.picture = design.picture ? ui::LoadBitmapResource(design.picture)
-                                                              : nullptr});
+            return ui::CreatePanel(spec, scale_, {.picture = design.picture});
         case Kind::Picture:
             return ui::CreatePicture(
                 spec, scale_, design.picture ? ui::LoadBitmapResource(design.picture) : nullptr);

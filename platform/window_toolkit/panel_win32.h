@@ -12,7 +12,9 @@ namespace qm::ui {
 
 struct PanelStyle {
     COLORREF background = RGB(255, 255, 255);
-    HBITMAP picture = nullptr;  // taken over
+    // A bitmap of the program's resources, loaded when the panel is first painted, so
+    // that making the window costs no decoding.
+    int picture = 0;
     bool framed = false;
 };
 HWND CreatePanel(const ChildSpec& spec, const Scale& scale, const PanelStyle& style);

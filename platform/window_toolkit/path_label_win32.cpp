@@ -18,33 +18,43 @@ bool Fits(HDC dc, const std::wstring& text, const RECT& box) {
     return needed.bottom <= box.bottom - box.top && needed.right <= box.right - box.left;
 }
 
+int Width(HDC dc, const std::wstring& text) {
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    return size.cx;
+}
+
+// The greatest length up to `limit` that fits, where a shorter one fits whenever a longer
+// one does (0 always counts as fitting): searched by halves.
+template <typename FitsWithLength>
+std::size_t LongestFitting(std::size_t limit, FitsWithLength fits) {
+    std::size_t fitting = 0;
+    std::size_t tooLong = limit + 1;
+    while (tooLong - fitting > 1) {
+        const std::size_t middle = (fitting + tooLong) / 2;
+        (fits(middle) ? fitting : tooLong) = middle;
+    }
+    return fitting;
+}
+
 }  // namespace
 
 std::wstring TextKeepingItsEnd(HDC dc, const std::wstring& text, const RECT& box) {
     if (Fits(dc, text, box)) return text;
-    // The longest end that fits behind the ellipsis: a shorter end fits whenever a longer
-    // one does, so the length is searched by halves.
-    std::size_t fitting = 0;
-    std::size_t tooLong = text.size();
-    while (tooLong - fitting > 1) {
-        const std::size_t middle = (fitting + tooLong) / 2;
-        if (Fits(dc, kEllipsis + text.substr(text.size() - middle), box))
-            fitting = middle;
-        else
-            tooLong = middle;
-    }
-    return kEllipsis + text.substr(text.size() - fitting);
+    const auto end = [&](std::size_t length) { return text.substr(text.size() - length); };
+    const std::size_t length = LongestFitting(
+        text.size(), [&](std::size_t n) { return Fits(dc, kEllipsis + end(n), box); });
+    return kEllipsis + end(length);
 }
 
 std::wstring PathInLines(HDC dc, const std::wstring& path, int width) {
     std::wstring lines;
     for (std::size_t start = 0; start < path.size();) {
         const std::wstring remaining = path.substr(start);
-        int fitting = 0;
-        SIZE ignored{};
-        GetTextExtentExPointW(dc, remaining.c_str(), static_cast<int>(remaining.size()), width, &fitting,
-                              nullptr, &ignored);
-        std::size_t length = std::max<std::size_t>(1, static_cast<std::size_t>(fitting));
+        std::size_t length = std::max<std::size_t>(
+            1, LongestFitting(remaining.size(), [&](std::size_t n) {
+                return Width(dc, remaining.substr(0, n)) <= width;
+            }));
         if (length < remaining.size()) {
             const std::size_t backslash = remaining.rfind(L'\\', length - 1);
             if (backslash != std::wstring::npos && backslash + 1 > length / 2) length = backslash + 1;

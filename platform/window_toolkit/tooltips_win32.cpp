@@ -7,17 +7,24 @@
 #include "platform/window_toolkit/ui_win32.h"
 
 namespace qm::ui {
-
 namespace {
 
-// The one common-control class the program uses, registered the first time it is needed
-// rather than at the start, where it would delay the first window.
+// The one class of comctl32 the program registers itself. The program does not import
+// comctl32: the manifest's class redirection loads version 6 with the first standard
+// control, and an import would load it before any of the program's code runs, which
+// delays the first window more than anything the program does itself.
+bool RegisterTooltipClass() {
+    using Initialise = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+    const HMODULE library = LoadLibraryW(L"comctl32.dll");
+    const auto initialise = reinterpret_cast<Initialise>(
+        reinterpret_cast<void*>(GetProcAddress(library, "InitCommonControlsEx")));
+    const INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_BAR_CLASSES};
+    return initialise && initialise(&classes);
+}
+
 HWND CreateTooltipWindow(HWND owner) {
-    static const bool registered = [] {
-        INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_BAR_CLASSES};
-        return InitCommonControlsEx(&classes) != FALSE;
-    }();
-    (void)registered;
+    static const bool registered = RegisterTooltipClass();
+    if (!registered) return nullptr;  // no tips then; every control works as before
     return CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                            WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
                            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr,

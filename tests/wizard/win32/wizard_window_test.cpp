@@ -11,6 +11,7 @@
 #include "platform/os/windows.h"
 
 #include <commctrl.h>
+#include <psapi.h>
 
 #include "tests/support/bmp_files.h"
 #include "tests/support/job_process_win32.h"
@@ -255,6 +256,29 @@ TEST_F(WizardWindowTest, StartsOnStepOneWithTheDesignedStates) {
     EXPECT_EQ(maximum, 12);
     Click(Control::exit);
     EXPECT_TRUE(wizard_.WaitForExit(10000));
+}
+
+// The program does not import comctl32: the manifest's class redirection must still load
+// version 6 for the controls (the visual styles on Windows).
+TEST_F(WizardWindowTest, TheControlsComeFromCommonControlsVersion6) {
+    StartWizard();
+    const UniqueHandle process(
+        OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, wizard_.id()));
+    HMODULE modules[256] = {};
+    DWORD size = 0;
+    ASSERT_TRUE(K32EnumProcessModules(process.get(), modules, sizeof(modules), &size));
+    std::vector<std::wstring> comctl32;
+    for (DWORD i = 0; i < size / sizeof(HMODULE); ++i) {
+        wchar_t name[MAX_PATH] = {};
+        K32GetModuleFileNameExW(process.get(), modules[i], name, MAX_PATH);
+        std::wstring path = name;
+        std::transform(path.begin(), path.end(), path.begin(), towlower);
+        if (path.find(L"comctl32") != std::wstring::npos) comctl32.push_back(path);
+    }
+    ASSERT_EQ(comctl32.size(), 1u);
+    EXPECT_NE(comctl32[0].find(L"common-controls_6595b64144ccf1df_6.0"), std::wstring::npos)
+        << Narrow(comctl32[0]);
+    CloseWizard();
 }
 
 TEST_F(WizardWindowTest, TheKeyboardAloneReachesEveryControlOfAPageInOrder) {
