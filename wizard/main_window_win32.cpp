@@ -266,8 +266,9 @@ WindowClass ClassOf(Kind kind) {
 }
 
 // A caption of one line that the system's font makes wider than its box would be cut
-// off: the box grows to the right to hold it.
-void FitCaption(HWND control, Kind kind, int dpi) {
+// off: the box grows to the right to hold it. `measuring` is a memory DC that one pass
+// over the controls shares.
+void FitCaption(HWND control, Kind kind, int dpi, HDC measuring) {
     const std::wstring caption = ui::GetText(control);
     if (caption.empty() || caption.find(L'\n') != std::wstring::npos) return;
     RECT box{};
@@ -275,11 +276,10 @@ void FitCaption(HWND control, Kind kind, int dpi) {
     TEXTMETRICW metrics{};
     SIZE text{};
     {
-        const ui::WindowDc dc(control);
         const ui::Selection font(
-            dc.get(), reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
-        GetTextMetricsW(dc.get(), &metrics);
-        GetTextExtentPoint32W(dc.get(), caption.c_str(), static_cast<int>(caption.size()), &text);
+            measuring, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+        GetTextMetricsW(measuring, &metrics);
+        GetTextExtentPoint32W(measuring, caption.c_str(), static_cast<int>(caption.size()), &text);
     }
     if (box.bottom >= 2 * metrics.tmHeight) return;  // room for a second line
     int needed = text.cx + metrics.tmAveCharWidth;
@@ -356,6 +356,7 @@ bool MainWindow::Create(int showCommand) {
 }
 
 void MainWindow::CreateControls(Pages pages) {
+    const ui::MemoryDc measuring(nullptr);
     for (const ControlDesign& design : Designs()) {
         if (ControlWindow(design.control)) continue;
         const bool laterPage = design.kind == Kind::Page && design.control != Control::Frame1;
@@ -364,7 +365,7 @@ void MainWindow::CreateControls(Pages pages) {
         HWND child = CreateControl(design);
         controls_[design.control] = child;
         designs_[design.control] = &design;
-        if (HasCaption(design.kind)) FitCaption(child, design.kind, scale_.dpi());
+        if (HasCaption(design.kind)) FitCaption(child, design.kind, scale_.dpi(), measuring.get());
         if (design.control == Control::HScroll1)
             SetScrollRange(child, SB_CTL, model_.MinimumPower(), model_.MaximumPower(), FALSE);
         if (auto painter = painters_.find(design.control); painter != painters_.end())
@@ -411,6 +412,7 @@ void MainWindow::ChangeDpi(int dpi, const RECT* suggested) {
     scale_ = ui::Scale(dpi);
     ui::SizeForClientArea(window(), kClientWidth, kClientHeight, scale_, suggested);
     ui::GdiObject<HFONT> tahoma(ui::PointFont(L"Tahoma", 8.25, scale_));
+    const ui::MemoryDc measuring(nullptr);
     for (const ControlDesign& design : Designs()) {
         const HWND child = ControlWindow(design.control);
         if (!child) continue;  // a later page not built yet is built at the new DPI
@@ -418,7 +420,7 @@ void MainWindow::ChangeDpi(int dpi, const RECT* suggested) {
         SendMessageW(child, WM_SETFONT,
                      reinterpret_cast<WPARAM>(design.tahoma ? tahoma.get() : ui::DialogFont(scale_)),
                      FALSE);
-        if (HasCaption(design.kind)) FitCaption(child, design.kind, scale_.dpi());
+        if (HasCaption(design.kind)) FitCaption(child, design.kind, scale_.dpi(), measuring.get());
     }
     // Every frame has its new size and font now.
     for (const auto& [control, child] : controls_) ui::KeepInsideFrame(child);
