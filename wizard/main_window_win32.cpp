@@ -331,20 +331,31 @@ void MainWindow::Repaint(Control picture) {
 }
 
 bool MainWindow::Create(int showCommand) {
+    const RECT place = ui::CentredPlaceForClientArea(kClientWidth, kClientHeight, kStyle, 0, scale_);
     if (!CreateOrTell({.windowClass = kWizardWindowClass,
                        .icon = QM_ICON_QUILLMARK,
                        .caption = L"Quillmark",
-                       .style = kStyle},
+                       .style = kStyle,
+                       .left = place.left,
+                       .top = place.top,
+                       .width = place.right - place.left,
+                       .height = place.bottom - place.top},
                       boxes_))
         return false;
-    // The monitor's DPI, which need not be the one the system had when the user logged on.
+    // The monitor's DPI, which need not be the one the system had when the user logged on,
+    // and a frame that Wine draws at another DPI: the window is sized and centred anew.
     scale_ = ui::Scale(ui::WindowDpi(window()));
-    ui::SizeForClientArea(window(), kClientWidth, kClientHeight, scale_);
+    const RECT client = ui::ClientRect(window());
+    const bool placed = client.right == scale_.px(kClientWidth) &&
+                        client.bottom == scale_.px(kClientHeight);
+    if (!placed) {
+        ui::SizeForClientArea(window(), kClientWidth, kClientHeight, scale_);
+        ui::CentreOnScreen(window());
+    }
     boxes_.SetOwner(window());
     tahoma_.reset(ui::PointFont(L"Tahoma", 8.25, scale_));
     model_.Load();
     CreateControls(Pages::FirstOnly);
-    ui::CentreOnScreen(window());
     ShowWindow(window(), showCommand);
     UpdateWindow(window());
     KeepFocusOnTheSeenPage();

@@ -122,6 +122,26 @@ TEST_F(WizardWindowTest, StartsOnStepOneWithTheDesignedStates) {
     EXPECT_TRUE(wizard_.WaitForExit(10000));
 }
 
+// Made at its place: a client area of 7935 x 5100 twips at the system's DPI, the window
+// in the centre of the work area.
+TEST_F(WizardWindowTest, OpensCentredWithItsDesignedClientArea) {
+    StartWizard();
+    const HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    RECT client{};
+    GetClientRect(window_, &client);
+    EXPECT_EQ(client.right, MulDiv(7935, dpi, 1440));
+    EXPECT_EQ(client.bottom, MulDiv(5100, dpi, 1440));
+    RECT area{};
+    RECT frame{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    GetWindowRect(window_, &frame);
+    EXPECT_NEAR(frame.left - area.left, area.right - frame.right, 1);
+    EXPECT_NEAR(frame.top - area.top, area.bottom - frame.bottom, 1);
+    CloseWizard();
+}
+
 // The program does not import comctl32: the manifest's class redirection must still load
 // version 6 for the controls (the visual styles on Windows).
 TEST_F(WizardWindowTest, TheControlsComeFromCommonControlsVersion6) {
