@@ -110,7 +110,8 @@ const std::vector<ControlDesign>& Designs() {
         D{C::Label5, C::Picture2, Kind::Label, {120, 2880, 2655, 375},
          L"Selezionare la cartella del progetto:"},
         D{C::Picture1, C::Frame1, Kind::Panel, {240, 480, 2655, 3375}}.Showing(QM_BITMAP_WELCOME),
-        // One line that keeps the folder's own name at the end, the whole path in its tip.
+        // A long path shows as an ellipsis and its end, so the folder's own name stays in
+        // view; the whole path is in its tip.
         D{C::path, C::Frame1, Kind::Label, {240, 3960, 7215, 375}}
             .Styled(SS_OWNERDRAW)
             .Tahoma()
@@ -331,7 +332,8 @@ void MainWindow::Repaint(Control picture) {
 }
 
 bool MainWindow::Create(int showCommand) {
-    const RECT place = ui::CentredPlaceForClientArea(kClientWidth, kClientHeight, kStyle, 0, scale_);
+    const RECT place =
+        ui::CentredPlaceForClientArea(kClientWidth, kClientHeight, kStyle, 0, scale_);
     if (!CreateOrTell({.windowClass = kWizardWindowClass,
                        .icon = QM_ICON_QUILLMARK,
                        .caption = L"Quillmark",

@@ -57,7 +57,8 @@ std::wstring PathInLines(HDC dc, const std::wstring& path, int width) {
             }));
         if (length < remaining.size()) {
             const std::size_t backslash = remaining.rfind(L'\\', length - 1);
-            if (backslash != std::wstring::npos && backslash + 1 > length / 2) length = backslash + 1;
+            if (backslash != std::wstring::npos && backslash + 1 > length / 2)
+                length = backslash + 1;
             lines += remaining.substr(0, length) + L"\r\n";
         } else {
             lines += remaining;
@@ -71,7 +72,8 @@ void DrawPathLabel(const DRAWITEMSTRUCT& item, COLORREF textColour) {
     HDC dc = item.hDC;
     RECT box = item.rcItem;
     FillRect(dc, &box, BackgroundFor(item.hwndItem, dc));
-    const Selection font(dc, reinterpret_cast<HFONT>(SendMessageW(item.hwndItem, WM_GETFONT, 0, 0)));
+    const Selection font(
+        dc, reinterpret_cast<HFONT>(SendMessageW(item.hwndItem, WM_GETFONT, 0, 0)));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, textColour);
     const std::wstring shown = TextKeepingItsEnd(dc, GetText(item.hwndItem), box);
