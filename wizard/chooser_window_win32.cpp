@@ -53,9 +53,16 @@ void DrawFolderGlyph(HDC dc, const RECT& box, bool open) {
 
 ChooserWindow::ChooserWindow(WizardModel& wizard, MessageBoxes& boxes,
                              std::function<void()> changed)
-    : wizard_(wizard), boxes_(boxes), changed_(std::move(changed)) {}
+    : wizard_(wizard), changed_(std::move(changed)), boxes_(*this, boxes, changed_) {}
 
-void ChooserWindow::Open() {
+MessageAnswer ChooserWindow::Boxes::Show(const std::string& text, const std::string& title,
+                                         MessageIcon icon, MessageButtons buttons) {
+    if (!chooserWindow_.window()) return wizardBoxes_.Show(text, title, icon, buttons);
+    own_.SetOwner(chooserWindow_.window());
+    return own_.Show(text, title, icon, buttons);
+}
+
+void ChooserWindow::Open(HWND owner) {
     if (window()) {
         SetForegroundWindow(window());
         return;
@@ -63,7 +70,8 @@ void ChooserWindow::Open() {
     if (!CreateOrTell({.windowClass = kChooserWindowClass,
                        .caption = L"   Progetto-Selezione  ",
                        .style = kStyle,
-                       .exStyle = kExStyle},
+                       .exStyle = kExStyle,
+                       .parent = owner},
                       boxes_))
         return;
     scale_ = ui::Scale(ui::WindowDpi(window()));
@@ -217,6 +225,9 @@ LRESULT ChooserWindow::Handle(HWND window, UINT message, WPARAM w, LPARAM l) {
             chooser_->ClickClose();
             AfterEvent();
             return 0;
+        case WM_ACTIVATE:
+            if (focus_.OnActivate(window, w)) return 0;
+            break;
         case WM_NCDESTROY:
             tooltips_.reset();
             break;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/os/message_box_win32.h"
+#include "platform/window_toolkit/saved_focus_win32.h"
 #include "platform/window_toolkit/tooltips_win32.h"
 #include "platform/window_toolkit/ui_win32.h"
 #include "platform/window_toolkit/window_win32.h"
@@ -18,13 +19,30 @@ public:
     // `changed` runs after every event that may have changed the wizard state.
     ChooserWindow(WizardModel& wizard, MessageBoxes& boxes, std::function<void()> changed);
 
-    // Opens the chooser, or only brings it to the front when it is open. It has no
-    // owner: it outlives the wizard window, as the program runs until both are closed.
-    void Open();
+    // Opens the chooser owned by `owner` (the wizard window, which closes it as it
+    // closes), or only makes it the foreground window when it is open.
+    void Open(HWND owner);
     void Close();
     bool IsOpen() const { return window() != nullptr; }
 
 private:
+    // Boxes raised while the chooser is open are owned by it, so it is the window
+    // activated again after them; once it has closed (the removal offer follows its OK)
+    // they are the wizard's.
+    class Boxes : public MessageBoxes {
+    public:
+        Boxes(const ChooserWindow& chooser, MessageBoxes& wizardBoxes,
+              std::function<void()> changed)
+            : chooserWindow_(chooser), wizardBoxes_(wizardBoxes), own_(std::move(changed)) {}
+        MessageAnswer Show(const std::string& text, const std::string& title, MessageIcon icon,
+                           MessageButtons buttons) override;
+
+    private:
+        const ChooserWindow& chooserWindow_;
+        MessageBoxes& wizardBoxes_;
+        CurrentWindowBoxes own_;
+    };
+
     LRESULT Handle(HWND window, UINT message, WPARAM w, LPARAM l) override;
     void CreateControls();
     void ChangeDpi(int dpi, const RECT* suggested);
@@ -37,8 +55,9 @@ private:
     void AfterEvent();
 
     WizardModel& wizard_;
-    MessageBoxes& boxes_;
     std::function<void()> changed_;
+    Boxes boxes_;
+    ui::SavedFocus focus_;
     Win32FolderBrowser browser_;
     std::unique_ptr<Chooser> chooser_;
     ui::Scale scale_;

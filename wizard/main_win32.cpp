@@ -1,9 +1,8 @@
 // The wizard program: one window, the wizard model behind it.
 #include "platform/os/windows.h"
 
-#include <commctrl.h>
-
 #include "platform/os/dll_search_win32.h"
+#include "platform/os/process_win32.h"
 #include "wizard/main_window_win32.h"
 #include "wizard/page_actions_win32.h"
 
@@ -11,19 +10,13 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
     qm::KeepDllSearchInSystemFolder();
     // A drive without a medium gives an error result, not a system dialog.
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
-    InitCommonControlsEx(&controls);
 
     qm::wizard::WizardModel model;
     qm::wizard::MainWindow window(model);
     if (!window.Create(showCommand)) return 1;
     qm::wizard::PageActions actions(model, window);
 
-    MSG message{};
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (window.TranslateDialogMessage(message)) continue;
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-    return 0;
+    qm::SetDialogNavigation(
+        [&window](MSG& message) { return window.TranslateDialogMessage(message); });
+    return qm::RunMessageLoop();
 }

@@ -7,6 +7,7 @@
 #include "platform/window_toolkit/label_button_win32.h"
 #include "platform/window_toolkit/dpi_win32.h"
 #include "platform/window_toolkit/panel_win32.h"
+#include "platform/window_toolkit/path_label_win32.h"
 #include "platform/os/text_win32.h"
 #include "resources/wizard_resources.h"
 #include "wizard/control_ids.h"
@@ -41,6 +42,7 @@ struct ControlDesign {
     bool border = false;
     std::optional<COLORREF> textColour;  // otherwise the model's
     int picture = 0;                     // a bitmap resource
+    bool tipShowsPath = false;           // the tip is the whole path the label holds
 
     ControlDesign Tahoma() const { return With(&ControlDesign::tahoma, true); }
     ControlDesign Bordered() const { return With(&ControlDesign::border, true); }
@@ -49,6 +51,8 @@ struct ControlDesign {
         return With(&ControlDesign::textColour, std::optional<COLORREF>(colour));
     }
     ControlDesign Showing(int bitmap) const { return With(&ControlDesign::picture, bitmap); }
+    ControlDesign TipShowingPath() const { return With(&ControlDesign::tipShowsPath, true); }
+    bool HasTip() const { return tooltip || tipShowsPath; }
 
 private:
     template <typename Field, typename Value>
@@ -106,7 +110,12 @@ const std::vector<ControlDesign>& Designs() {
         D{C::Label5, C::Picture2, Kind::Label, {120, 2880, 2655, 375},
          L"Selezionare la cartella del progetto:"},
         D{C::Picture1, C::Frame1, Kind::Panel, {240, 480, 2655, 3375}}.Showing(QM_BITMAP_WELCOME),
-        D{C::path, C::Frame1, Kind::Label, {240, 3960, 7215, 375}}.Styled(SS_EDITCONTROL).Tahoma(),
+        // A long path shows as an ellipsis and its end, so the folder's own name stays in
+        // view; the whole path is in its tip.
+        D{C::path, C::Frame1, Kind::Label, {240, 3960, 7215, 375}}
+            .Styled(SS_OWNERDRAW)
+            .Tahoma()
+            .TipShowingPath(),
 
         // Page 2: mouse buttons and directions.
         D{C::Frame2, {}, Kind::Page, kPagePlace, L"  Passo 2: Config. Mouse    "},
@@ -253,13 +262,14 @@ WindowClass ClassOf(Kind kind) {
         case Kind::OptionButton: return {L"BUTTON", BS_RADIOBUTTON | BS_MULTILINE | WS_TABSTOP};
         case Kind::TextBox: return {L"EDIT", ES_READONLY | ES_CENTER};
         case Kind::ScrollBar: return {L"SCROLLBAR", SBS_HORZ | WS_TABSTOP};
-        default: return {nullptr, 0};  // our own containers and pictures
+        default: return {nullptr, 0};  // the panel and picture classes registered here
     }
 }
 
 // A caption of one line that the system's font makes wider than its box would be cut
-// off: the box grows to the right to hold it.
-void FitCaption(HWND control, Kind kind, int dpi) {
+// off: the box grows to the right to hold it. `measuring` is a memory DC that one pass
+// over the controls shares.
+void FitCaption(HWND control, Kind kind, int dpi, HDC measuring) {
     const std::wstring caption = ui::GetText(control);
     if (caption.empty() || caption.find(L'\n') != std::wstring::npos) return;
     RECT box{};
@@ -267,11 +277,10 @@ void FitCaption(HWND control, Kind kind, int dpi) {
     TEXTMETRICW metrics{};
     SIZE text{};
     {
-        const ui::WindowDc dc(control);
         const ui::Selection font(
-            dc.get(), reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
-        GetTextMetricsW(dc.get(), &metrics);
-        GetTextExtentPoint32W(dc.get(), caption.c_str(), static_cast<int>(caption.size()), &text);
+            measuring, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+        GetTextMetricsW(measuring, &metrics);
+        GetTextExtentPoint32W(measuring, caption.c_str(), static_cast<int>(caption.size()), &text);
     }
     if (box.bottom >= 2 * metrics.tmHeight) return;  // room for a second line
     int needed = text.cx + metrics.tmAveCharWidth;
@@ -323,32 +332,44 @@ void MainWindow::Repaint(Control picture) {
 }
 
 bool MainWindow::Create(int showCommand) {
+    const RECT place =
+        ui::CentredPlaceForClientArea(kClientWidth, kClientHeight, kStyle, 0, scale_);
     if (!CreateOrTell({.windowClass = kWizardWindowClass,
                        .icon = QM_ICON_QUILLMARK,
                        .caption = L"Quillmark",
-                       .style = kStyle},
+                       .style = kStyle,
+                       .left = place.left,
+                       .top = place.top,
+                       .width = place.right - place.left,
+                       .height = place.bottom - place.top},
                       boxes_))
         return false;
-    // The monitor's DPI, which need not be the one the system had when the user logged on.
+    // The monitor's DPI, which need not be the one the system had when the user logged on,
+    // and a frame that Wine draws at another DPI: the window is sized and centred anew.
     scale_ = ui::Scale(ui::WindowDpi(window()));
-    ui::SizeForClientArea(window(), kClientWidth, kClientHeight, scale_);
+    const RECT client = ui::ClientRect(window());
+    const bool placed = client.right == scale_.px(kClientWidth) &&
+                        client.bottom == scale_.px(kClientHeight);
+    if (!placed) {
+        ui::SizeForClientArea(window(), kClientWidth, kClientHeight, scale_);
+        ui::CentreOnScreen(window());
+    }
     boxes_.SetOwner(window());
     tahoma_.reset(ui::PointFont(L"Tahoma", 8.25, scale_));
-    tooltips_ = std::make_unique<ui::Tooltips>(window());
     model_.Load();
     CreateControls(Pages::FirstOnly);
-    ui::CentreOnScreen(window());
     ShowWindow(window(), showCommand);
     UpdateWindow(window());
     KeepFocusOnTheSeenPage();
     // Most of the start-up time goes into creating controls: the user sees step 1 at
-    // once, and the later pages are built by the first message the window handles,
-    // before any input that follows.
+    // once, and the later pages and the tooltip window are made by the first message the
+    // window handles, after its first paint and before any input that follows.
     PostMessageW(window(), kBuildLaterPages, 0, 0);
     return true;
 }
 
 void MainWindow::CreateControls(Pages pages) {
+    const ui::MemoryDc measuring(nullptr);
     for (const ControlDesign& design : Designs()) {
         if (ControlWindow(design.control)) continue;
         const bool laterPage = design.kind == Kind::Page && design.control != Control::Frame1;
@@ -357,8 +378,7 @@ void MainWindow::CreateControls(Pages pages) {
         HWND child = CreateControl(design);
         controls_[design.control] = child;
         designs_[design.control] = &design;
-        if (design.tooltip) tooltips_->Add(child, design.tooltip);
-        if (HasCaption(design.kind)) FitCaption(child, design.kind, scale_.dpi());
+        if (HasCaption(design.kind)) FitCaption(child, design.kind, scale_.dpi(), measuring.get());
         if (design.control == Control::HScroll1)
             SetScrollRange(child, SB_CTL, model_.MinimumPower(), model_.MaximumPower(), FALSE);
         if (auto painter = painters_.find(design.control); painter != painters_.end())
@@ -374,7 +394,7 @@ HWND MainWindow::CreateControl(const ControlDesign& design) {
     const WindowClass windowClass = ClassOf(design.kind);
     // A plain label lets the pointer through to the window behind it, and so never
     // tells its tooltip that the pointer is there.
-    const DWORD pointer = design.kind == Kind::Label && design.tooltip ? SS_NOTIFY : 0;
+    const DWORD pointer = design.kind == Kind::Label && design.HasTip() ? SS_NOTIFY : 0;
     const ui::ChildSpec spec{
         .parent = design.parent ? ControlWindow(*design.parent) : window(),
         .windowClass = windowClass.name,
@@ -390,9 +410,7 @@ HWND MainWindow::CreateControl(const ControlDesign& design) {
         case Kind::Frame:
             return ui::CreatePanel(spec, scale_, {.framed = true});
         case Kind::Panel:
-            return ui::CreatePanel(spec, scale_,
-                                   {.picture = design.picture ? ui::LoadBitmapResource(design.picture)
-                                                              : nullptr});
+            return ui::CreatePanel(spec, scale_, {.picture = design.picture});
         case Kind::Picture:
             return ui::CreatePicture(
                 spec, scale_, design.picture ? ui::LoadBitmapResource(design.picture) : nullptr);
@@ -407,6 +425,7 @@ void MainWindow::ChangeDpi(int dpi, const RECT* suggested) {
     scale_ = ui::Scale(dpi);
     ui::SizeForClientArea(window(), kClientWidth, kClientHeight, scale_, suggested);
     ui::GdiObject<HFONT> tahoma(ui::PointFont(L"Tahoma", 8.25, scale_));
+    const ui::MemoryDc measuring(nullptr);
     for (const ControlDesign& design : Designs()) {
         const HWND child = ControlWindow(design.control);
         if (!child) continue;  // a later page not built yet is built at the new DPI
@@ -414,12 +433,23 @@ void MainWindow::ChangeDpi(int dpi, const RECT* suggested) {
         SendMessageW(child, WM_SETFONT,
                      reinterpret_cast<WPARAM>(design.tahoma ? tahoma.get() : ui::DialogFont(scale_)),
                      FALSE);
-        if (HasCaption(design.kind)) FitCaption(child, design.kind, scale_.dpi());
+        if (HasCaption(design.kind)) FitCaption(child, design.kind, scale_.dpi(), measuring.get());
     }
     // Every frame has its new size and font now.
     for (const auto& [control, child] : controls_) ui::KeepInsideFrame(child);
     tahoma_ = std::move(tahoma);  // the old font is no longer in use
     RedrawWindow(window(), nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_FRAME);
+}
+
+void MainWindow::AddTooltips() {
+    tooltips_ = std::make_unique<ui::Tooltips>(window());
+    for (const ControlDesign& design : Designs()) {
+        const HWND child = ControlWindow(design.control);
+        if (design.tooltip) tooltips_->Add(child, design.tooltip);
+        if (!design.tipShowsPath) continue;
+        tooltips_->Add(child, L"");
+        tooltips_->SetPathText(child, ui::GetText(child));
+    }
 }
 
 // The pages lie on top of each other in step order, the last step's uppermost, and
@@ -439,6 +469,7 @@ LRESULT MainWindow::Handle(HWND window, UINT message, WPARAM w, LPARAM l) {
     switch (message) {
         case kBuildLaterPages:
             CreateControls(Pages::All);
+            AddTooltips();
             return 0;
         case WM_COMMAND: {
             const int id = LOWORD(w);
@@ -462,12 +493,7 @@ LRESULT MainWindow::Handle(HWND window, UINT message, WPARAM w, LPARAM l) {
             OnPointerOver(reinterpret_cast<HWND>(w));
             break;
         case WM_ACTIVATE:
-            if (LOWORD(w) == WA_INACTIVE) {
-                focus_ = GetFocus();
-            } else if (focus_ && IsChild(window, focus_)) {
-                SetFocus(focus_);
-                return 0;
-            }
+            if (focus_.OnActivate(window, w)) return 0;
             break;
         case WM_CLOSE:
             model_.Close();
@@ -496,7 +522,7 @@ void MainWindow::RunModelEvent(const ControlDesign& design) {
         case Control::forw: model_.Forward(); break;
         case Control::back: model_.Back(); break;
         case Control::exit: PostMessageW(window(), WM_CLOSE, 0, 0); break;
-        case Control::browse: chooser_.Open(); break;
+        case Control::browse: chooser_.Open(window()); break;
         default: break;
     }
 }
@@ -536,10 +562,12 @@ COLORREF MainWindow::TextColour(const ControlDesign& design) const {
 
 void MainWindow::DrawItem(const DRAWITEMSTRUCT& item) {
     const int index = static_cast<int>(item.CtlID) - kFirstControlId;
-    if (item.CtlType != ODT_BUTTON || index < 0 || index >= static_cast<int>(kControlCount))
-        return;
+    if (index < 0 || index >= static_cast<int>(kControlCount)) return;
     const ControlDesign& design = DesignOf(static_cast<Control>(index));
-    ui::DrawLabelButton(item, TextColour(design), design.border);
+    if (item.CtlType == ODT_STATIC)
+        ui::DrawPathLabel(item, TextColour(design));
+    else if (item.CtlType == ODT_BUTTON)
+        ui::DrawLabelButton(item, TextColour(design), design.border);
 }
 
 void MainWindow::Refresh() {
@@ -585,7 +613,14 @@ void MainWindow::RefreshControl(const ControlDesign& design) {
             break;
     }
     if (std::find(kModelTexts.begin(), kModelTexts.end(), design.control) != kModelTexts.end())
-        ui::SetText(child, TextOf(model_, design.control));
+        SetModelText(design, child);
+}
+
+void MainWindow::SetModelText(const ControlDesign& design, HWND child) {
+    const std::wstring text = TextOf(model_, design.control);
+    if (text == ui::GetText(child)) return;
+    ui::SetText(child, text);
+    if (design.tipShowsPath && tooltips_) tooltips_->SetPathText(child, text);
 }
 
 // A page change or a disabled button can take the focus away; it goes to the first

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/window_toolkit/saved_focus_win32.h"
 #include "platform/window_toolkit/gdi_win32.h"
 #include "platform/os/message_box_win32.h"
 #include "platform/window_toolkit/picture_control_win32.h"
@@ -58,6 +59,8 @@ private:
     void DrawItem(const DRAWITEMSTRUCT& item);
     COLORREF TextColour(const ControlDesign& design) const;
     void RefreshControl(const ControlDesign& design);
+    void SetModelText(const ControlDesign& design, HWND child);
+    void AddTooltips();
     void KeepFocusOnTheSeenPage();
     const ControlDesign& DesignOf(Control control) const { return *designs_.at(control); }
 
@@ -66,8 +69,8 @@ private:
     ChooserWindow chooser_;
     ui::Scale scale_;
     ui::GdiObject<HFONT> tahoma_;
-    std::unique_ptr<ui::Tooltips> tooltips_;
-    HWND focus_ = nullptr;  // given back when the window is activated again
+    std::unique_ptr<ui::Tooltips> tooltips_;  // made after the first paint
+    ui::SavedFocus focus_;
     std::map<Control, HWND> controls_;
     std::map<Control, const ControlDesign*> designs_;
     std::map<Control, COLORREF> shownColours_;

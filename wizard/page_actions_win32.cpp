@@ -13,7 +13,7 @@ PageActions::PageActions(WizardModel& model, MainWindow& window)
       boxes_(window.boxes()),
       dialog_(window.window()),
       install_(model, boxes_, [this] { ShowChanges(); }, &ReadCustomResource),
-      testRun_(model, boxes_),
+      testRun_(model, boxes_, window.window()),
       preview_(model, boxes_) {
     window_.OnClick(Control::Label15, [this] { DetectMenus(); });
     window_.OnClick(Control::Label17, [this] { ChooseLogo(); });

@@ -25,7 +25,7 @@ private:
     MessageBoxes& boxes_;
     Win32FileDialog dialog_;
     WizardInstall install_;
-    translator::TestRunWindow testRun_;
+    TestRunWindow testRun_;
     LogoPreview preview_;
 };
 

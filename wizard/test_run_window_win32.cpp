@@ -3,7 +3,7 @@
 #include "platform/os/process_win32.h"
 #include "platform/os/text_win32.h"
 
-namespace qm::translator {
+namespace qm::wizard {
 namespace {
 
 constexpr wchar_t kWindowClass[] = L"QuillmarkTestRun";
@@ -18,10 +18,11 @@ constexpr std::size_t kTitleCharactersShown = 20;
 
 }  // namespace
 
-TestRunWindow::TestRunWindow(const wizard::WizardModel& wizard, MessageBoxes& boxes)
+TestRunWindow::TestRunWindow(const WizardModel& wizard, MessageBoxes& boxes, HWND owner)
     : wizard_(wizard),
       boxes_(boxes),
-      host_([this] { return MouseSettings{wizard_.mouseFlags(), power_}; },
+      owner_(owner),
+      host_([this] { return translator::MouseSettings{wizard_.mouseFlags(), power_}; },
             /*programDrawsAtTheMonitorsDpi=*/true) {}
 
 void TestRunWindow::Show() {
@@ -37,7 +38,8 @@ bool TestRunWindow::Load() {
                        .style = kStyle,
                        .exStyle = WS_EX_TOOLWINDOW,
                        .width = scale_.px(kWidth),
-                       .height = frame.bottom - frame.top},
+                       .height = frame.bottom - frame.top,
+                       .parent = owner_},
                       boxes_))
         return false;
     closedByUser_ = false;
@@ -91,4 +93,4 @@ LRESULT TestRunWindow::Handle(HWND window, UINT message, WPARAM w, LPARAM l) {
     return DefWindowProcW(window, message, w, l);
 }
 
-}  // namespace qm::translator
+}  // namespace qm::wizard

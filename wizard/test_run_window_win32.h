@@ -1,5 +1,6 @@
 // The test window "mt": starts the project's runtime with the mouse translator running in
-// the wizard, with the settings being edited, until the game ends.
+// the wizard, with the settings being edited, until the game ends. It is owned by the
+// wizard window, so closing the wizard closes it and ends the wait for the game.
 #pragma once
 
 #include <memory>
@@ -10,11 +11,11 @@
 #include "translator/translator_host_win32.h"
 #include "wizard/wizard_model.h"
 
-namespace qm::translator {
+namespace qm::wizard {
 
 class TestRunWindow : public ui::Window {
 public:
-    TestRunWindow(const wizard::WizardModel& wizard, MessageBoxes& boxes);
+    TestRunWindow(const WizardModel& wizard, MessageBoxes& boxes, HWND owner);
 
     // The click on "Test Game": loads and shows the window, or only shows it again while
     // a run is under way.
@@ -25,13 +26,14 @@ private:
     bool Load();
     void Main();
 
-    const wizard::WizardModel& wizard_;
+    const WizardModel& wizard_;
     MessageBoxes& boxes_;
+    HWND owner_;
     ui::Scale scale_;
-    TranslatorHost host_;
+    translator::TranslatorHost host_;
     int power_ = 6;  // copied once when the window loads
     HWND label_ = nullptr;
     bool closedByUser_ = false;
 };
 
-}  // namespace qm::translator
+}  // namespace qm::wizard

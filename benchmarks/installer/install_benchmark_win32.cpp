@@ -66,18 +66,20 @@ auto FreshProject() { return std::make_unique<Project>(); }
 // The real file steps, each kind of them timed: where an install's time goes.
 class TimedFiles : public FileLayer {
 public:
-    bool IsFile(const std::string& path) override { return Timed("look", &FileLayer::IsFile, path); }
+    bool IsFile(const std::string& path) override {
+        return Timed("attribute query", &FileLayer::IsFile, path);
+    }
     bool IsHeldOpen(const std::string& path) override {
-        return Timed("look", &FileLayer::IsHeldOpen, path);
+        return Timed("attribute query", &FileLayer::IsHeldOpen, path);
     }
     bool IsLink(const std::string& path) override {
-        return Timed("look", &FileLayer::IsLink, path);
+        return Timed("attribute query", &FileLayer::IsLink, path);
     }
     bool Read(const std::string& path, Bytes& content, FileError* error) override {
         return Timed("read", &FileLayer::Read, path, content, error);
     }
     bool IsReadOnly(const std::string& path) override {
-        return Timed("look", &FileLayer::IsReadOnly, path);
+        return Timed("attribute query", &FileLayer::IsReadOnly, path);
     }
     HoldOutcome Hold(const std::string& path, HeldFile& held, Bytes& content) override {
         return RealFiles().Hold(path, held, content);

@@ -52,7 +52,7 @@ StartTimes TimeToShownWindow(const std::wstring& program, const wchar_t* windowC
         Sleep(1);
     QueryPerformanceCounter(&shown);
     if (!window) std::printf("no window of %s appeared\n", Narrow(program).c_str());
-    // Each look asks for every control: often enough to time it, rarely enough not to
+    // Each poll asks for every control: often enough to time it, rarely enough not to
     // slow the program down.
     while (window && wholeWindow && !wholeWindow(window) && GetTickCount64() < end) Sleep(10);
     QueryPerformanceCounter(&whole);

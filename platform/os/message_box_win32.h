@@ -7,7 +7,7 @@
 
 namespace qm {
 
-// Real MessageBoxW boxes, owned by a window so they stay in front of it.
+// Real MessageBoxW boxes, owned by a window so they stay above it in the z-order.
 class Win32MessageBoxes : public MessageBoxes {
 public:
     void SetOwner(HWND owner) { owner_ = owner; }

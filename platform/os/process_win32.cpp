@@ -1,6 +1,7 @@
 #include "platform/os/process_win32.h"
 
 #include <atomic>
+#include <utility>
 
 #include "platform/os/text_win32.h"
 #include "platform/os/windows.h"
@@ -8,12 +9,18 @@
 namespace qm {
 namespace {
 
+DialogNavigation& Navigation() {
+    static DialogNavigation navigation;
+    return navigation;
+}
+
 // False for WM_QUIT, which is posted again for the outer loop.
-bool Dispatch(const MSG& message) {
+bool Dispatch(MSG& message) {
     if (message.message == WM_QUIT) {
         PostQuitMessage(static_cast<int>(message.wParam));
         return false;
     }
+    if (Navigation() && Navigation()(message)) return true;
     TranslateMessage(&message);
     DispatchMessageW(&message);
     return true;
@@ -27,7 +34,7 @@ bool DispatchPending() {
     return true;
 }
 
-// The end of a waited-for process, noted by the system's wait on a thread of its own.
+// The end of a waited-for process, noted by a thread-pool wait (RegisterWaitForSingleObject).
 struct ProcessEnd {
     DWORD waitingThread;
     std::atomic<bool> ended{false};
@@ -40,7 +47,7 @@ void CALLBACK NoteEnd(void* context, BOOLEAN) {
     PostThreadMessageW(end->waitingThread, WM_NULL, 0, 0);
 }
 
-// Without the system's wait: woken for each message, taking that one.
+// Without the thread-pool wait: woken for each message, taking that one.
 bool WaitWakingForEachMessage(HANDLE process, const std::function<bool()>& abandon) {
     for (;;) {
         if (abandon && abandon()) return false;
@@ -86,15 +93,15 @@ bool StartProgram(const std::string& path, UniqueHandle& process, FileError* err
     }
     CloseHandle(info.hThread);
     // Ours may never have been the active window (the Launcher's logo does not take the
-    // keyboard): the game's window must still come to the front.
+    // keyboard): the game's window must still become the foreground window.
     AllowSetForegroundWindow(info.dwProcessId);
     process.reset(info.hProcess);
     return true;
 }
 
 bool WaitForProcessWhileDispatching(HANDLE process, const std::function<bool()>& abandon) {
-    // The system's wait tells the end of the process, so the loop sleeps in GetMessage
-    // between messages: under Wine each wake of a combined wait, and each look into an
+    // The thread-pool wait tells the end of the process, so the loop blocks in GetMessage
+    // between messages: under Wine each wake of a combined wait, and each poll of an
     // empty queue, costs more than the translator's ticks themselves.
     ProcessEnd end{GetCurrentThreadId()};
     HANDLE wait = nullptr;
@@ -125,5 +132,13 @@ HWND VisibleWindowOf(DWORD processId) {
 }
 
 void LetPendingEventsRun() { DispatchPending(); }
+
+void SetDialogNavigation(DialogNavigation navigation) { Navigation() = std::move(navigation); }
+
+int RunMessageLoop() {
+    MSG message{};
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) Dispatch(message);
+    return static_cast<int>(message.wParam);
+}
 
 }  // namespace qm

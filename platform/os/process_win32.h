@@ -25,4 +25,14 @@ HWND VisibleWindowOf(DWORD processId);
 // Runs the user-interface events that are pending, then returns.
 void LetPendingEventsRun();
 
+// The keyboard navigation of the thread's open windows (IsDialogMessage over them), which
+// every message loop here offers each message first: the main loop as much as the nested
+// waits, so Tab, Enter, Esc and the mnemonics work while a game runs or an action pauses.
+// Returns true when it handled the message.
+using DialogNavigation = std::function<bool(MSG&)>;
+void SetDialogNavigation(DialogNavigation navigation);
+
+// The thread's message loop, until WM_QUIT; its exit code.
+int RunMessageLoop();
+
 }  // namespace qm

@@ -1,4 +1,4 @@
-// The data of a control of one of our own classes: handed over at creation, kept in
+// The data of a control of a custom window class: handed over at creation, kept in
 // GWLP_USERDATA, deleted when the control goes.
 #pragma once
 

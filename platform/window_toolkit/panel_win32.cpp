@@ -15,7 +15,8 @@ constexpr const wchar_t* kPanelClass = L"QuillmarkPanel";
 
 struct Panel {
     GdiObject<HBRUSH> plain;
-    GdiObject<HBITMAP> picture;
+    int pictureResource = 0;
+    GdiObject<HBITMAP> picture;  // loaded on first need
     GdiObject<HBITMAP> pattern;  // the picture at the panel's size
     GdiObject<HBRUSH> patternBrush;
     bool framed = false;
@@ -39,6 +40,8 @@ POINT OffsetInParent(HWND child) {
 // The picture is stretched once, to the panel's size, into a brush that the panel
 // and every label on it fill with: labels then show the picture through.
 HBRUSH PictureBrush(HWND window, Panel& panel) {
+    if (panel.pictureResource && !panel.picture.get())
+        panel.picture.reset(LoadBitmapResource(panel.pictureResource));
     if (!panel.picture.get()) return panel.plain.get();
     if (!panel.patternBrush.get()) {
         const RECT client = ClientRect(window);
@@ -174,12 +177,12 @@ ATOM PanelAtom() {
 
 }  // namespace
 
-HWND CreatePanel(const ChildSpec& spec, const Scale& scale, const PanelLook& look) {
+HWND CreatePanel(const ChildSpec& spec, const Scale& scale, const PanelStyle& style) {
     PanelAtom();
     auto panel = std::make_unique<Panel>();
-    panel->plain.reset(CreateSolidBrush(look.background));
-    panel->picture.reset(look.picture);
-    panel->framed = look.framed;
+    panel->plain.reset(CreateSolidBrush(style.background));
+    panel->pictureResource = style.picture;
+    panel->framed = style.framed;
     // The font CreateChild gives it, which arrives before the panel has its data.
     panel->captionFont = spec.font ? spec.font : DialogFont(scale);
     ChildSpec panelSpec = spec;

@@ -10,12 +10,14 @@
 
 namespace qm::ui {
 
-struct PanelLook {
+struct PanelStyle {
     COLORREF background = RGB(255, 255, 255);
-    HBITMAP picture = nullptr;  // taken over
+    // A bitmap of the program's resources, loaded when the panel is first painted, so
+    // that making the window costs no decoding.
+    int picture = 0;
     bool framed = false;
 };
-HWND CreatePanel(const ChildSpec& spec, const Scale& scale, const PanelLook& look);
+HWND CreatePanel(const ChildSpec& spec, const Scale& scale, const PanelStyle& style);
 
 // A child of a framed panel that reaches over the frame's line is cut back to the inside,
 // so the frame stays whole around it. Runs when the child is made; run it again once the

@@ -75,16 +75,33 @@ void SizeForClientArea(HWND window, int width, int height, const Scale& scale,
                  frame.bottom - frame.top + taller, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
 }
 
-void CentreOnScreen(HWND window) {
+namespace {
+
+// The top-left corner of a window of this size in the centre of the work area.
+POINT CentreOfWorkArea(int width, int height) {
     RECT area{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    return {area.left + (area.right - area.left - width) / 2,
+            area.top + (area.bottom - area.top - height) / 2};
+}
+
+}  // namespace
+
+void CentreOnScreen(HWND window) {
     RECT frame{};
     GetWindowRect(window, &frame);
-    const int width = frame.right - frame.left;
-    const int height = frame.bottom - frame.top;
-    SetWindowPos(window, nullptr, area.left + (area.right - area.left - width) / 2,
-                 area.top + (area.bottom - area.top - height) / 2, 0, 0,
+    const POINT corner = CentreOfWorkArea(frame.right - frame.left, frame.bottom - frame.top);
+    SetWindowPos(window, nullptr, corner.x, corner.y, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+RECT CentredPlaceForClientArea(int width, int height, DWORD style, DWORD exStyle,
+                               const Scale& scale) {
+    RECT outer = OuterRect({0, 0, scale.px(width), scale.px(height)}, style, exStyle, scale.dpi());
+    OffsetRect(&outer, -outer.left, -outer.top);
+    const POINT corner = CentreOfWorkArea(outer.right, outer.bottom);
+    OffsetRect(&outer, corner.x, corner.y);
+    return outer;
 }
 
 RECT ClientRect(HWND window) {

@@ -1,4 +1,4 @@
-// Small pieces every window of ours needs: 1/1440-inch layout at a window's DPI,
+// Small pieces every window of the programs needs: 1/1440-inch layout at a window's DPI,
 // child controls created from named arguments, fonts, texts and centring.
 #pragma once
 
@@ -58,6 +58,12 @@ void SizeForClientArea(HWND window, int width, int height, const Scale& scale,
 
 // Moves a top-level window to the centre of the work area, keeping its size.
 void CentreOnScreen(HWND window);
+
+// Where a window of this style goes so that its client area is width x height (1/1440
+// inch) at the scale and it stands in the centre of the work area: to be made there at
+// once, which saves moving and sizing it after.
+RECT CentredPlaceForClientArea(int width, int height, DWORD style, DWORD exStyle,
+                               const Scale& scale);
 
 RECT ClientRect(HWND window);
 

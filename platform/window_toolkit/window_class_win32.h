@@ -1,4 +1,4 @@
-// Window classes of ours, registered once for the module.
+// The programs' custom window classes, registered once for the module.
 #pragma once
 
 #include "platform/os/windows.h"

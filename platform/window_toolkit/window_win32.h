@@ -1,6 +1,6 @@
-// The base of every window of ours that is not a control: the object is bound to its
-// window from the window's first message on, the handle goes when the window goes, and
-// the program ends when the last window that keeps it running has closed.
+// The base of every top-level window of the programs (controls have none): the object is
+// bound to its window from the window's first message on, the handle goes when the window
+// goes, and the program ends when the last window that keeps it running has closed.
 #pragma once
 
 #include <string>

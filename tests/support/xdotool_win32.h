@@ -13,7 +13,8 @@
 namespace qm::testing {
 
 // Runs a Linux shell command and tells when it has finished. Wine hands back no handle to
-// wait on for a Linux program, so the command leaves a marker file.
+// wait on for a Linux program, so the command leaves a marker file. The command stands
+// inside double quotes: it holds none of its own.
 class LinuxCommand {
 public:
     explicit LinuxCommand(const std::string& command) : marker_(NextMarker()) {

@@ -7,11 +7,11 @@
 #include <functional>
 #include <utility>
 
-#include "installer/settings_block.h"
 #include "platform/os/text_win32.h"
 #include "platform/os/windows.h"
 
 #include <commctrl.h>
+#include <psapi.h>
 
 #include "tests/support/bmp_files.h"
 #include "tests/support/job_process_win32.h"
@@ -19,151 +19,12 @@
 #include "tests/support/window_driver_win32.h"
 #include "tests/support/wizard_built_win32.h"
 #include "tests/support/xdotool_win32.h"
+#include "tests/wizard/win32/wizard_window_fixture.h"
 #include "wizard/chooser.h"
 #include "wizard/control_ids.h"
 
 namespace qm::wizard {
 namespace {
-
-using testing::Descendant;
-using testing::JobProcess;
-using testing::ShownWindow;
-using testing::TextOf;
-using testing::VisibleWindows;
-using testing::WaitUntil;
-
-std::wstring WizardProgram() { return testing::WindowsPath(QM_WIZARD_EXE); }
-
-void WriteProject(const std::string& folder, const std::vector<std::string>& files) {
-    for (const std::string& name : files) {
-        const std::string content =
-            name == "RPG_RT.ini" ? "[RPG_RT]\r\nGameTitle=Testspiel\r\n" : "runtime";
-        Bytes bytes(content.begin(), content.end());
-        // A Launcher waiting to go in carries its settings block.
-        if (name == "~qm~RT.new") AppendSettingsBlock(bytes, BuildSettingsBag({}));
-        CreateNewFile(folder + "\\" + name, bytes);
-    }
-}
-
-// A project folder at a fixed place, made anew for each test and removed after it.
-class ProjectAt {
-public:
-    ProjectAt(std::string folder, const std::vector<std::string>& files)
-        : folder_(std::move(folder)) {
-        std::filesystem::remove_all(fs());
-        std::filesystem::create_directories(fs());
-        WriteProject(folder_, files);
-    }
-    ~ProjectAt() {
-        std::error_code ignored;
-        std::filesystem::remove_all(fs(), ignored);
-    }
-    std::filesystem::path fs() const { return testing::FromUtf8(folder_); }
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(fs()))
-            names.push_back(testing::Utf8(entry.path().filename()));
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-private:
-    std::string folder_;
-};
-
-// The project folder a chooser opens at first.
-class DefaultProject : public ProjectAt {
-public:
-    explicit DefaultProject(const std::vector<std::string>& files)
-        : ProjectAt(kDefaultProjectFolder, files) {}
-};
-
-class WizardWindowTest : public ::testing::Test {
-protected:
-    void StartWizard() {
-        ASSERT_TRUE(wizard_.Start(WizardProgram()));
-        // A loaded machine can take a while to start a Wine program.
-        ASSERT_TRUE(
-            WaitUntil([&] { return (window_ = ShownWindow(kWizardWindowClass)); }, 30000))
-            << "the wizard window did not appear";
-        ASSERT_TRUE(testing::WaitForWholeWizard(window_)) << "the later pages were never built";
-    }
-    HWND Control(wizard::Control control) const {
-        return Descendant(window_, ControlId(control));
-    }
-    void Click(HWND button) { PostMessageW(button, BM_CLICK, 0, 0); }
-    void Click(wizard::Control control) { Click(Control(control)); }
-    // The mnemonic of a caption, as Alt and the letter give it.
-    void PressAlt(wchar_t letter) {
-        PostMessageW(Control(Control::exit), WM_SYSCHAR, letter, 1 << 29);
-    }
-    bool Checked(wizard::Control box) const {
-        return SendMessageW(Control(box), BM_GETCHECK, 0, 0) == BST_CHECKED;
-    }
-    bool Enabled(wizard::Control control) const { return IsWindowEnabled(Control(control)); }
-    bool Seen(wizard::Control control) const { return IsWindowVisible(Control(control)); }
-    // The page the user sees, waited for: clicks are posted and take their time.
-    bool ShowsPage(wizard::Control page) const {
-        return WaitUntil([&] { return Seen(page); }, 5000);
-    }
-    HWND WaitForChooser() {
-        HWND chooser = nullptr;
-        WaitUntil([&] { return (chooser = ShownWindow(kChooserWindowClass)); });
-        return chooser;
-    }
-    HWND WaitForBox(const wchar_t* title) {
-        HWND box = nullptr;
-        WaitUntil([&] { return (box = FindWindowW(L"#32770", title)); });
-        return box;
-    }
-    // Browse, then OK on the folder the chooser opens at; the chooser, or null when it did
-    // not open.
-    HWND ClassifyInTheChooser() {
-        Click(Control::browse);
-        HWND chooser = WaitForChooser();
-        if (chooser) Click(GetDlgItem(chooser, kCommand1Id));
-        return chooser;
-    }
-    void AcceptTheDefaultProject() {
-        ASSERT_TRUE(ClassifyInTheChooser()) << "the chooser did not open";
-        ASSERT_TRUE(WaitUntil([&] { return Enabled(Control::forw); }))
-            << "forw stayed disabled; windows: " << VisibleWindows();
-    }
-    // Yes to the removal offer; the removal ends in its success box.
-    void AcceptTheRemovalOffer() {
-        HWND offer = WaitForBox(L"Q-K");
-        ASSERT_TRUE(offer) << "no removal offer; windows: " << VisibleWindows();
-        PostMessageW(offer, WM_COMMAND, IDYES, 0);
-        HWND done = nullptr;
-        ASSERT_TRUE(WaitUntil([&] {
-            done = FindWindowW(L"#32770", L"Q-K");
-            return done && TextOf(GetDlgItem(done, 0xFFFF)) == L"Klickwerk erfolgreich gelöscht!";
-        })) << "no success box; windows: " << VisibleWindows();
-        PostMessageW(done, WM_COMMAND, IDOK, 0);
-    }
-    // From step 4 on: no menu options, the logo as it stands, and the install ends in
-    // "Fertig".
-    void InstallWithoutMenuOptionsFromStepFour() {
-        Click(Control::Check11);
-        ASSERT_TRUE(WaitUntil([&] { return Checked(Control::Check11); }));
-        for (wizard::Control page : {Control::Frame9, Control::Frame10}) {
-            Click(Control::forw);
-            ASSERT_TRUE(ShowsPage(page)) << NameOf(page);
-        }
-        Click(Control::Label23);
-        HWND done = testing::WaitForMessageBox(L"Q-K");
-        ASSERT_TRUE(done) << "no box Q-K; windows: " << VisibleWindows();
-        EXPECT_EQ(testing::MessageBoxText(done), L"Fertig");
-        EXPECT_TRUE(testing::Answer(done, IDOK));
-    }
-    void CloseWizard() {
-        PostMessageW(window_, WM_CLOSE, 0, 0);
-        EXPECT_TRUE(wizard_.WaitForExit(10000)) << "the wizard did not end";
-    }
-
-    JobProcess wizard_;
-    HWND window_ = nullptr;
-};
 
 struct Designed {
     Control control;
@@ -259,6 +120,49 @@ TEST_F(WizardWindowTest, StartsOnStepOneWithTheDesignedStates) {
     EXPECT_EQ(maximum, 12);
     Click(Control::exit);
     EXPECT_TRUE(wizard_.WaitForExit(10000));
+}
+
+// Made at its place: a client area of 7935 x 5100 twips at the system's DPI, the window
+// in the centre of the work area.
+TEST_F(WizardWindowTest, OpensCentredWithItsDesignedClientArea) {
+    StartWizard();
+    const HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    RECT client{};
+    GetClientRect(window_, &client);
+    EXPECT_EQ(client.right, MulDiv(7935, dpi, 1440));
+    EXPECT_EQ(client.bottom, MulDiv(5100, dpi, 1440));
+    RECT area{};
+    RECT frame{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    GetWindowRect(window_, &frame);
+    EXPECT_NEAR(frame.left - area.left, area.right - frame.right, 1);
+    EXPECT_NEAR(frame.top - area.top, area.bottom - frame.bottom, 1);
+    CloseWizard();
+}
+
+// The program does not import comctl32: the manifest's class redirection must still load
+// version 6 for the controls (the visual styles on Windows).
+TEST_F(WizardWindowTest, TheControlsComeFromCommonControlsVersion6) {
+    StartWizard();
+    const UniqueHandle process(
+        OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, wizard_.id()));
+    HMODULE modules[256] = {};
+    DWORD size = 0;
+    ASSERT_TRUE(K32EnumProcessModules(process.get(), modules, sizeof(modules), &size));
+    std::vector<std::wstring> comctl32;
+    for (DWORD i = 0; i < size / sizeof(HMODULE); ++i) {
+        wchar_t name[MAX_PATH] = {};
+        K32GetModuleFileNameExW(process.get(), modules[i], name, MAX_PATH);
+        std::wstring path = name;
+        std::transform(path.begin(), path.end(), path.begin(), towlower);
+        if (path.find(L"comctl32") != std::wstring::npos) comctl32.push_back(path);
+    }
+    ASSERT_EQ(comctl32.size(), 1u);
+    EXPECT_NE(comctl32[0].find(L"common-controls_6595b64144ccf1df_6.0"), std::wstring::npos)
+        << Narrow(comctl32[0]);
+    CloseWizard();
 }
 
 TEST_F(WizardWindowTest, TheKeyboardAloneReachesEveryControlOfAPageInOrder) {
@@ -1037,6 +941,7 @@ TEST_F(TooltipTest, EveryTipAppearsWhenThePointerRestsOnItsControl) {
         {Control::Frame1,
          {{Control::Label1, L"Quillmark: idea, codice e immagini del team Quillmark"},
           {Control::browse, L"Selezione del Progetto "},
+          {Control::path, L"C:\\Programme\\ASCII\\RPG2000\\Project"},
           {Control::exit, L"Programm beenden"},
           {Control::forw, L"Schritt weiter"}}},
         {Control::Frame2, {{Control::back, L"Schritt zurück"}}},
