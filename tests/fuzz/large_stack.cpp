@@ -1,4 +1,4 @@
-#include "logo/large_stack.h"
+#include "tests/fuzz/large_stack.h"
 
 #include <pthread.h>
 

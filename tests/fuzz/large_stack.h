@@ -1,5 +1,6 @@
 // Runs a piece of work on a thread of its own with a stack of a given size: for a
-// decoder that recurses as deep as its input makes it, in a build whose frames are large.
+// decoder that recurses as deep as its input makes it, in the sanitizer build, whose
+// frames are many times those of the shipped build.
 #pragma once
 
 #include <cstddef>
