@@ -25,7 +25,6 @@ void LogoPreview::Open() {
     picture_ = std::move(picture);
     window_ = std::make_unique<LogoWindow>(LogoWindowStyle{
         .pictureBackground = COLOR_WINDOW,
-        .sizeBeforeShowing = true,
         .events = [this](UINT message, WPARAM w) { OnEvent(message, w); },
         .keepsProgramRunning = true});
     FileError failure;
