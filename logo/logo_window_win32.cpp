@@ -50,6 +50,8 @@ bool LogoWindow::Show(const Picture* image, bool framed, FileError* failure) {
 
 void LogoWindow::Close() {
     if (window()) DestroyWindow(window());
+    image_ = nullptr;
+    std::vector<std::uint8_t>().swap(pixels_);  // gives the memory back, not only the size
 }
 
 LRESULT LogoWindow::Handle(HWND window, UINT message, WPARAM w, LPARAM l) {

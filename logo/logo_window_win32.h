@@ -35,6 +35,7 @@ public:
     // area. Without a picture the empty picture area keeps its design size. False when
     // the window could not be made; `failure` then says why.
     bool Show(const Picture* image, bool framed, FileError* failure = nullptr);
+    // Destroys the window and frees its copy of the pixels.
     void Close();
 
 private:
