@@ -117,11 +117,10 @@ bounded::Limits LimitsFor(Size size, const std::optional<PngStream>& png) {
     return {static_cast<std::size_t>(largest), static_cast<std::size_t>(largest * kLargestBlocksAlive)};
 }
 
-// What the decoders cannot see coming: a JPEG table that overruns, a JPEG far too short
-// for its blocks, a PNG stream that inflates past its rows.
+// What the decoders cannot see coming: a JPEG far too short for its blocks, a PNG stream
+// that inflates past its rows.
 bool PassesChecksBeforeDecoding(const Bytes& fileContent, const std::optional<PngStream>& png) {
-    return JpegTablesFit(fileContent) && JpegLongEnoughForItsBlocks(fileContent) &&
-           (!png || png->fitsRows);
+    return JpegLongEnoughForItsBlocks(fileContent) && (!png || png->fitsRows);
 }
 
 PictureFault DecodeWithin(const Bytes& fileContent, bounded::Limits limits, Picture& picture) {
@@ -149,8 +148,10 @@ PictureFault Decode(const Bytes& fileContent, Picture& picture) {
         DecodeBmp(fileContent, picture, &fault);
         return fault;
     }
-    // The decoders count the bytes they have read in an int.
-    if (fileContent.size() > static_cast<std::size_t>(INT_MAX)) return PictureFault::Damaged;
+    // The decoders count the bytes they have read in an int. Reading the size already
+    // builds the Huffman tables that come before the frame header.
+    if (fileContent.size() > static_cast<std::size_t>(INT_MAX) || !JpegTablesFit(fileContent))
+        return PictureFault::Damaged;
     const std::optional<Size> size = DeclaredSize(fileContent);
     if (!size) return PictureFault::Damaged;
     if (!AcceptableSide(size->width) || !AcceptableSide(size->height)) return PictureFault::TooLarge;

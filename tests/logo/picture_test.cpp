@@ -226,6 +226,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"GifCutInTheMiddle", [] { Bytes gif = DataFile("logo_transparent.gif"); return CutShort(gif, gif.size() / 2); }},
         BadCase{"JpegCutShort", [] { Bytes jpeg = DataFile("logo.jpg"); return CutShort(jpeg, jpeg.size() - 2); }},
         BadCase{"JpegHuffmanTableOverfull", [] { return WithOverfullHuffmanTable(DataFile("logo.jpg")); }},
+        // Found by the fuzzer: reading the size alone builds this table (run it there).
+        BadCase{"JpegHuffmanTableOverfullBeforeTheFrame", [] { return DataFile("overfull_table_before_frame.jpg"); }},
         BadCase{"PngCutShort", [] { Bytes png = DataFile("logo.png"); return CutShort(png, png.size() - 1); }},
         BadCase{"BmpClaiming60000Square", [] { return BmpHeader(60000, 60000, 0); }, PictureFault::TooLarge},
         BadCase{"GifClaiming60000Square", [] { return WithGifScreen(DataFile("logo_transparent.gif"), 60000, 60000); }, PictureFault::TooLarge},
