@@ -28,5 +28,5 @@ run settings_block_fuzzer "$seconds"
 run picture_fuzzer $((seconds * 2 / 3))
 # The pictures that ask the decoder for the most, whole (the runs above cut inputs at
 # -max_len): each must be decoded or refused without a fault.
-"$bin/picture_fuzzer" tests/data/logo_4096_flat.gif tests/data/logo_claims_4096.jpg \
+"$bin/picture_fuzzer" tests/data/large/logo_4096_flat.gif tests/data/logo_claims_4096.jpg \
   "$corpus/picture/png_inflating_far.png"

@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"Jpeg", "logo.jpg", 8, 8, {0xC8, 0x3C, 0x28, 0xFF, 0xC8, 0x3C, 0x28, 0xFF}, 3},
         FormatCase{"Png", "logo.png", 2, 1, {0x10, 0x20, 0x30, 0x80, 0xFF, 0xFF, 0xFF, 0xFF}, 0},
         // The longest LZW chains a GIF can have: the decoder recurses once for each code.
-        FormatCase{"OneColourGifOf4096Square", "logo_4096_flat.gif", 4096, 4096,
+        FormatCase{"OneColourGifOf4096Square", "large/logo_4096_flat.gif", 4096, 4096,
                    {0x33, 0x66, 0xCC, 0xFF, 0x33, 0x66, 0xCC, 0xFF}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 

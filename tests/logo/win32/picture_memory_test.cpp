@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         MemoryCase{"PngOf4x4InflatingTo1GiB", [] { return testing::PngInflatingFarPastItsRows(); }, 4, 4, false},
         MemoryCase{"ProgressiveJpegClaiming4096Square", [] { return DataFile("logo_claims_4096.jpg"); }, 4096, 4096, false},
-        MemoryCase{"OneColourGifOf4096Square", [] { return DataFile("logo_4096_flat.gif"); }, 4096, 4096, true}),
+        MemoryCase{"OneColourGifOf4096Square", [] { return DataFile("large/logo_4096_flat.gif"); }, 4096, 4096, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
