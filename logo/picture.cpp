@@ -22,7 +22,7 @@
 #define STBI_ONLY_GIF
 #define STBI_ONLY_PNG
 // The decoders' own limit on a side lies past ours, so that a file's claim of a larger
-// size is read and told apart from a damaged file; the heap's limits guard the rest.
+// size is read and told apart from a damaged file; the heap's limits guard what follows.
 #define STBI_MAX_DIMENSIONS (1 << 16)
 // Every block within the limits the declared size sets. The blocks are zeroed: the JPEG
 // decoder reads the Huffman table a scan names even when no segment defined it; in zeroed
