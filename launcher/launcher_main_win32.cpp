@@ -76,7 +76,7 @@ void TellStartFailed(const std::string& game, const FileError& error) {
 }
 
 int Run(const OwnFile& own) {
-    const PropertyBag bag = ReadSettingsBlock(SettingsFile(own));
+    PropertyBag bag = ReadSettingsBlock(SettingsFile(own));
     const LauncherEntries entries = ReadLauncherEntries(bag);
     const std::string gameFile = GameFile(own);
     const StartupPlan plan = PlanStartup(entries, FileExists(gameFile));
@@ -110,6 +110,8 @@ int Run(const OwnFile& own) {
     translator.FollowGame(GetProcessId(game.get()));
     if (logo.window()) KeepLogoUntilTheGameShows(game.get(), translator);
     logo.Close();
+    // The picture is not needed while the game runs: a full-HD logo would hold 8 MB.
+    bag = PropertyBag();
     WaitForProcessWhileDispatching(game.get(), nullptr);
     translator.Stop();
     return 0;

@@ -76,7 +76,7 @@ bool FormIsKnown(const Header& h) {
 }
 
 // The fixed fields of one BMP: sizes, form, masks and where the palette and the pixels are.
-std::optional<Header> ReadHeader(std::span<const std::uint8_t> file) {
+std::optional<Header> ReadHeader(std::span<const std::uint8_t> file, bool& tooLarge) {
     ByteReader reader(file);
     reader.Take(2 + 4 + 4);  // "BM", the file size and two reserved words: Windows reads neither
     Header h;
@@ -119,8 +119,9 @@ std::optional<Header> ReadHeader(std::span<const std::uint8_t> file) {
 
     h.topDown = height < 0;
     height = std::abs(height);
-    if (width < 1 || width > kMaxPictureSide || height < 1 || height > kMaxPictureSide)
-        return std::nullopt;
+    if (width < 1 || height < 1) return std::nullopt;
+    tooLarge = width > kMaxPictureSide || height > kMaxPictureSide;
+    if (tooLarge) return std::nullopt;
     h.width = static_cast<int>(width);
     h.height = static_cast<int>(height);
     // Masks count only with bit fields; otherwise the depth has fixed ones and no alpha.
@@ -292,9 +293,12 @@ bool LooksLikeBmp(std::span<const std::uint8_t> file) {
     return file.size() >= 2 && file[0] == 'B' && file[1] == 'M';
 }
 
-bool DecodeBmp(std::span<const std::uint8_t> file, Picture& picture) {
+bool DecodeBmp(std::span<const std::uint8_t> file, Picture& picture, PictureFault* fault) {
+    if (fault) *fault = PictureFault::Damaged;
     if (!LooksLikeBmp(file)) return false;
-    const std::optional<Header> header = ReadHeader(file);
+    bool tooLarge = false;
+    const std::optional<Header> header = ReadHeader(file, tooLarge);
+    if (fault && tooLarge) *fault = PictureFault::TooLarge;
     if (!header) return false;
     std::vector<Rgba> palette;
     if (header->bitsPerPixel <= 8) {
@@ -307,6 +311,7 @@ bool DecodeBmp(std::span<const std::uint8_t> file, Picture& picture) {
                                          : DecodeUncompressed(file, *header, palette);
     if (!decoded) return false;
     picture = std::move(*decoded);
+    if (fault) *fault = PictureFault::None;
     return true;
 }
 

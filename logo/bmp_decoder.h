@@ -16,8 +16,9 @@ namespace qm {
 bool LooksLikeBmp(std::span<const std::uint8_t> file);
 
 // False, leaving `picture` as it was, for a damaged file, a form Windows does not open
-// and a side longer than kMaxPictureSide. Pixels that a run-length encoded file skips
+// and a side longer than kMaxPictureSide; `fault` then says which. Pixels that a run-length encoded file skips
 // (with a delta or an early end of line) are transparent.
-bool DecodeBmp(std::span<const std::uint8_t> file, Picture& picture);
+bool DecodeBmp(std::span<const std::uint8_t> file, Picture& picture,
+               PictureFault* fault = nullptr);
 
 }  // namespace qm

@@ -7,9 +7,11 @@ ChosenLogo ChooseLogo(FileDialog& dialog, MessageBoxes& boxes, const EventPump& 
     // Each failed file asks again; a loop in place of nesting one run in the other.
     for (;;) {
         ChosenLogo chosen{OpenFile(dialog, kLogoFilter, initialPath), {}};
-        if (chosen.path.empty() || LoadPictureFile(chosen.path, chosen.picture)) return chosen;
+        PictureFault fault = PictureFault::None;
+        if (chosen.path.empty() || LoadPictureFile(chosen.path, chosen.picture, &fault)) return chosen;
         pump();
-        boxes.Show("Ungültiges Format", " Fehler", MessageIcon::Critical, MessageButtons::Ok);
+        boxes.Show(fault == PictureFault::TooLarge ? kPictureTooLargeText : "Ungültiges Format",
+                   " Fehler", MessageIcon::Critical, MessageButtons::Ok);
     }
 }
 

@@ -11,6 +11,7 @@
 namespace qm {
 
 inline constexpr const char* kLogoFilter = "Bilddateien|*.jpg;*.gif;*.bmp;*.jpeg";
+inline constexpr const char* kPictureTooLargeText = "Das Bild ist zu groß (höchstens 4096 x 4096 Pixel).";
 
 // The file the user chose last and, when it loaded, its picture. An empty path: the
 // dialog was cancelled.

@@ -1,5 +1,7 @@
 #include "logo/logo_layout.h"
 
+#include <algorithm>
+
 namespace qm {
 namespace {
 
@@ -25,6 +27,30 @@ TwipsSize PictureAreaSize(const Picture* image, int dpi) {
 TwipsSize LogoWindowSize(TwipsSize pictureArea, bool framed) {
     const int extra = framed ? kFrameAllowance : 0;
     return {pictureArea.width + extra, pictureArea.height + extra};
+}
+
+LogoPlacement PlaceLogoWindow(int pictureWidth, int pictureHeight, int border,
+                              const PixelRect& workArea) {
+    const long long roomWidth = std::max(1, workArea.width - border);
+    const long long roomHeight = std::max(1, workArea.height - border);
+    long long width = pictureWidth;
+    long long height = pictureHeight;
+    if (width > roomWidth || height > roomHeight) {
+        // The side that meets its edge first sets the scale; the other follows, rounded down.
+        if (width * roomHeight >= height * roomWidth) {
+            height = std::max(1LL, height * roomWidth / width);
+            width = roomWidth;
+        } else {
+            width = std::max(1LL, width * roomHeight / height);
+            height = roomHeight;
+        }
+    }
+    const int windowWidth = static_cast<int>(width) + border;
+    const int windowHeight = static_cast<int>(height) + border;
+    return {{workArea.left + (workArea.width - windowWidth) / 2,
+             workArea.top + (workArea.height - windowHeight) / 2, windowWidth, windowHeight},
+            static_cast<int>(width),
+            static_cast<int>(height)};
 }
 
 std::vector<std::uint8_t> ComposeOverBackground(const Picture& picture,

@@ -12,6 +12,16 @@ constexpr wchar_t kWindowClass[] = L"QuillmarkLauncher";
 
 }  // namespace
 
+// The game's window opens where a new process's first window goes, on the primary
+// monitor: the game is started without a monitor of its own in its start-up information.
+PixelRect GameMonitorWorkArea() {
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &info);
+    const RECT& work = info.rcWork;
+    return {work.left, work.top, work.right - work.left, work.bottom - work.top};
+}
+
 bool LogoWindow::Show(const Picture* image, bool framed, FileError* failure) {
     if (!CreateFromSpec({.windowClass = kWindowClass,
                          .style = WS_POPUP,
@@ -25,16 +35,14 @@ bool LogoWindow::Show(const Picture* image, bool framed, FileError* failure) {
     image_ = image;
     framed_ = framed;
     if (image) pixels_ = ComposeOverBackground(*image, GetSysColor(style_.pictureBackground));
-    if (!style_.sizeBeforeShowing) {
-        SetWindowPos(window(), nullptr, 0, 0, scale_.px(kLogoWindowDesignSize.width),
-                     scale_.px(kLogoWindowDesignSize.height),
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        ui::CentreOnScreen(window());
-    }
-    const TwipsSize size = LogoWindowSize(PictureAreaSize(image, scale_.dpi()), framed);
-    SetWindowPos(window(), nullptr, 0, 0, scale_.px(size.width), scale_.px(size.height),
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    if (style_.sizeBeforeShowing) ui::CentreOnScreen(window());
+    const TwipsSize area = PictureAreaSize(image, scale_.dpi());
+    const int border = framed ? scale_.px(kFrameAllowance) : 0;
+    placement_ = PlaceLogoWindow(image ? image->width : scale_.px(area.width),
+                                 image ? image->height : scale_.px(area.height), border,
+                                 GameMonitorWorkArea());
+    const PixelRect& place = placement_.window;
+    SetWindowPos(window(), nullptr, place.left, place.top, place.width, place.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
     ShowWindow(window(), style_.activates ? SW_SHOW : SW_SHOWNA);
     UpdateWindow(window());
     return true;
@@ -42,6 +50,8 @@ bool LogoWindow::Show(const Picture* image, bool framed, FileError* failure) {
 
 void LogoWindow::Close() {
     if (window()) DestroyWindow(window());
+    image_ = nullptr;
+    std::vector<std::uint8_t>().swap(pixels_);  // gives the memory back, not only the size
 }
 
 LRESULT LogoWindow::Handle(HWND window, UINT message, WPARAM w, LPARAM l) {
@@ -65,14 +75,15 @@ LRESULT LogoWindow::Handle(HWND window, UINT message, WPARAM w, LPARAM l) {
 void LogoWindow::Paint() {
     ui::PaintDc paint(window());
     const HDC dc = paint.get();
-    const TwipsSize area = PictureAreaSize(image_, scale_.dpi());
     const int border = framed_ ? 1 : 0;
+    const int width = placement_.pictureWidth;
+    const int height = placement_.pictureHeight;
     if (framed_) {
-        const RECT frame{0, 0, scale_.px(area.width) + 2, scale_.px(area.height) + 2};
+        const RECT frame{0, 0, width + 2, height + 2};
         FrameRect(dc, &frame, GetSysColorBrush(COLOR_WINDOWFRAME));
     }
     if (image_) {
-        const RECT target{border, border, border + image_->width, border + image_->height};
+        const RECT target{border, border, border + width, border + height};
         DrawPicturePixels(dc, target, *image_, pixels_);
     }
 }

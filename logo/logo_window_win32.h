@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "logo/logo_layout.h"
 #include "logo/picture.h"
 #include "platform/os/files.h"
 #include "platform/window_toolkit/ui_win32.h"
@@ -17,9 +18,6 @@ namespace qm {
 struct LogoWindowStyle {
     // The system colour where the picture is transparent or absent.
     int pictureBackground = COLOR_INFOBK;
-    // Sized first and then shown, centred with its final size; otherwise placed centred
-    // by the design size and then sized from that corner.
-    bool sizeBeforeShowing = false;
     // Messages the window does not handle itself (activation, timers) go here too.
     std::function<void(UINT message, WPARAM w)> events;
     // The wizard's preview keeps the wizard running while it stands; the Launcher's
@@ -33,10 +31,11 @@ class LogoWindow : public ui::Window {
 public:
     explicit LogoWindow(LogoWindowStyle style = {}) : style_(std::move(style)) {}
 
-    // Placed centred by the design size, then sized to the picture from that corner.
-    // Without a picture the empty picture area keeps its design size. False when the
-    // window could not be made; `failure` then says why.
+    // Centred on the game's monitor at the picture's size, or scaled down to fit its work
+    // area. Without a picture the empty picture area keeps its design size. False when
+    // the window could not be made; `failure` then says why.
     bool Show(const Picture* image, bool framed, FileError* failure = nullptr);
+    // Destroys the window and frees its copy of the pixels.
     void Close();
 
 private:
@@ -46,6 +45,7 @@ private:
     LogoWindowStyle style_;
     ui::Scale scale_;
     const Picture* image_ = nullptr;
+    LogoPlacement placement_;
     std::vector<std::uint8_t> pixels_;  // the picture over the background, BGRX
     bool framed_ = false;
 };

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "logo/bmp_decoder.h"
+#include "logo/bounded_allocation.h"
+#include "logo/jpeg_segments.h"
+#include "logo/png_stream.h"
 
 // JPEG and GIF, which the logo dialog offers, and PNG, which costs nothing more. BMP has
 // a reader of its own: stb_image lacks the run-length encoded forms, takes the palette's
@@ -18,19 +21,20 @@
 #define STBI_ONLY_JPEG
 #define STBI_ONLY_GIF
 #define STBI_ONLY_PNG
-// A second guard inside the decoders, for sizes that a file reveals only later.
-#define STBI_MAX_DIMENSIONS 4096
-// The JPEG decoder reads the Huffman table a scan names even when no segment defined it;
-// in zeroed memory such a table decodes harmlessly, in uninitialised memory it need not.
-#define STBI_MALLOC(size) std::calloc(1, size)
-#define STBI_REALLOC(pointer, size) std::realloc(pointer, size)
-#define STBI_FREE(pointer) std::free(pointer)
+// The decoders' own limit on a side lies past ours, so that a file's claim of a larger
+// size is read and told apart from a damaged file; the heap's limits guard what follows.
+#define STBI_MAX_DIMENSIONS (1 << 16)
+// Every block within the limits the declared size sets. The blocks are zeroed: the JPEG
+// decoder reads the Huffman table a scan names even when no segment defined it; in zeroed
+// memory such a table decodes harmlessly, in uninitialised memory it need not.
+#define STBI_MALLOC(size) qm::bounded::Allocate(size)
+#define STBI_REALLOC(pointer, size) qm::bounded::Reallocate(pointer, size)
+#define STBI_FREE(pointer) qm::bounded::Free(pointer)
 #include <stb_image.h>
 
 namespace qm {
 namespace {
 
-static_assert(STBI_MAX_DIMENSIONS == kMaxPictureSide);
 constexpr int kChannels = 4;
 
 // Feeds a file's bytes to the decoders and notes whether they asked for more than the
@@ -76,67 +80,51 @@ const stbi_io_callbacks Source::kCallbacks = {&Source::Read, &Source::Skip, &Sou
 
 bool AcceptableSide(int side) { return side > 0 && side <= kMaxPictureSide; }
 
-// The tables of one JPEG DHT segment, read the way the decoder reads them: table after
-// table while the segment length lasts, the symbols following their 16 counts.
-bool HuffmanTablesFit(const Bytes& file, std::size_t at, int length) {
-    constexpr int kCountsAndClass = 17;
-    constexpr int kMostSymbols = 256;
-    const auto byteAt = [&](std::size_t i) -> int { return i < file.size() ? file[i] : 0; };
-    while (length > 0) {
-        int symbols = 0;
-        for (int i = 1; i < kCountsAndClass; ++i) symbols += byteAt(at + i);
-        if (symbols > kMostSymbols) return false;
-        at += kCountsAndClass + symbols;
-        length -= kCountsAndClass + symbols;
-    }
-    return true;
-}
+// Room for the decoders' own structures (the GIF decoder's code table, the JPEG decoder's
+// Huffman tables) and for the blocks of small pictures.
+constexpr std::size_t kFixedMargin = std::size_t{1} << 20;
+// The most blocks of the largest size that a valid file keeps alive at once: the
+// progressive JPEG decoder holds a plane and its coefficients (two bytes a sample) for up
+// to four components beside the output; the GIF decoder a background and a history.
+constexpr std::size_t kLargestBlocksAlive = 4;
 
-// stb_image 2.27 takes a Huffman table's symbol count on trust and writes past the
-// table when the counts add up to more than 256 (later versions refuse it). Such a
-// table is looked for wherever the decoder may meet one: in every marker segment, before
-// and between the scans, whose coded data runs to the next 0xFF that is not followed by
-// stuffing (00), fill (FF) or a marker that stands alone (01, D0 to D9).
-bool JpegTablesFit(const Bytes& file) {
-    constexpr std::uint8_t kMarker = 0xFF;
-    constexpr std::uint8_t kHuffmanTables = 0xC4;
-    const auto standsAlone = [](std::uint8_t code) {
-        return code == 0x00 || code == kMarker || code == 0x01 || (code >= 0xD0 && code <= 0xD9);
-    };
-    if (file.empty() || file[0] != kMarker) return true;  // not a JPEG
-    std::size_t at = 0;
-    while (at + 4 <= file.size()) {
-        const std::uint8_t code = file[at + 1];
-        if (file[at] != kMarker || standsAlone(code)) {
-            ++at;
-            continue;
-        }
-        const int length = (file[at + 2] << 8 | file[at + 3]) - 2;
-        if (code == kHuffmanTables && !HuffmanTablesFit(file, at + 4, length)) return false;
-        at += 4 + static_cast<std::size_t>(std::max(length, 0));
-    }
-    return true;
-}
-
-// The size the file's header claims, read before anything of that size is allocated.
-bool ClaimsAcceptableSize(const Bytes& fileContent) {
-    Source source(fileContent);
+struct Size {
     int width = 0;
     int height = 0;
+};
+
+// The size the file's header claims, read before anything of that size is allocated.
+std::optional<Size> DeclaredSize(const Bytes& fileContent) {
+    const bounded::Scope heap({kFixedMargin, kFixedMargin});
+    Source source(fileContent);
+    Size size;
     int channelsInFile = 0;
-    return stbi_info_from_callbacks(&Source::kCallbacks, &source, &width, &height,
-                                    &channelsInFile) &&
-           AcceptableSide(width) && AcceptableSide(height);
+    if (!stbi_info_from_callbacks(&Source::kCallbacks, &source, &size.width, &size.height,
+                                  &channelsInFile) ||
+        size.width < 1 || size.height < 1)
+        return std::nullopt;
+    return size;
 }
 
-}  // namespace
+// Each block at most the declared picture at four bytes a pixel, or, for a PNG, twice its
+// rows or its stream as the file holds them: the PNG decoder gathers the stream and
+// inflates the rows into blocks that it doubles as they grow.
+bounded::Limits LimitsFor(Size size, const std::optional<PngStream>& png) {
+    const std::uint64_t picture = std::uint64_t{4} * size.width * size.height;
+    const std::uint64_t pngBlocks = png ? 2 * std::max(png->rowBytes, png->streamBytes) : 0;
+    const std::uint64_t largest = std::min<std::uint64_t>(std::max(picture, pngBlocks) + kFixedMargin,
+                                                          SIZE_MAX / kLargestBlocksAlive);
+    return {static_cast<std::size_t>(largest), static_cast<std::size_t>(largest * kLargestBlocksAlive)};
+}
 
-bool DecodePicture(const Bytes& fileContent, Picture& picture) {
-    if (LooksLikeBmp(fileContent)) return DecodeBmp(fileContent, picture);
-    // The decoders count the bytes they have read in an int.
-    if (fileContent.size() > static_cast<std::size_t>(INT_MAX) || !JpegTablesFit(fileContent) ||
-        !ClaimsAcceptableSize(fileContent))
-        return false;
+// What the decoders cannot see coming: a JPEG far too short for its blocks, a PNG stream
+// that inflates past its rows.
+bool PassesChecksBeforeDecoding(const Bytes& fileContent, const std::optional<PngStream>& png) {
+    return JpegLongEnoughForItsBlocks(fileContent) && (!png || png->fitsRows);
+}
+
+PictureFault DecodeWithin(const Bytes& fileContent, bounded::Limits limits, Picture& picture) {
+    const bounded::Scope heap(limits);
     Source source(fileContent);
     int width = 0;
     int height = 0;
@@ -146,17 +134,49 @@ bool DecodePicture(const Bytes& fileContent, Picture& picture) {
                                  kChannels),
         stbi_image_free);
     if (!pixels || source.wentPastEnd() || !AcceptableSide(width) || !AcceptableSide(height))
-        return false;
+        return PictureFault::Damaged;
     picture.width = width;
     picture.height = height;
     picture.rgba.assign(pixels.get(),
                         pixels.get() + static_cast<std::size_t>(width) * height * kChannels);
-    return true;
+    return PictureFault::None;
 }
 
-bool LoadPictureFile(const std::string& path, Picture& picture) {
+PictureFault Decode(const Bytes& fileContent, Picture& picture) {
+    if (LooksLikeBmp(fileContent)) {
+        PictureFault fault = PictureFault::None;
+        DecodeBmp(fileContent, picture, &fault);
+        return fault;
+    }
+    // The decoders count the bytes they have read in an int. Reading the size already
+    // builds the Huffman tables that come before the frame header.
+    if (fileContent.size() > static_cast<std::size_t>(INT_MAX) || !JpegTablesFit(fileContent))
+        return PictureFault::Damaged;
+    const std::optional<Size> size = DeclaredSize(fileContent);
+    if (!size) return PictureFault::Damaged;
+    if (!AcceptableSide(size->width) || !AcceptableSide(size->height)) return PictureFault::TooLarge;
+    const std::optional<PngStream> png = CheckPngStream(fileContent);
+    if (!PassesChecksBeforeDecoding(fileContent, png)) return PictureFault::Damaged;
+    // The GIF decoder recurses once for each code of an LZW chain, at most 4096 deep: a
+    // few hundred KB in an optimised or a debug build, well within a thread's 2 MB.
+    return DecodeWithin(fileContent, LimitsFor(*size, png), picture);
+}
+
+}  // namespace
+
+bool DecodePicture(const Bytes& fileContent, Picture& picture, PictureFault* fault) {
+    const PictureFault result = Decode(fileContent, picture);
+    if (fault) *fault = result;
+    return result == PictureFault::None;
+}
+
+bool LoadPictureFile(const std::string& path, Picture& picture, PictureFault* fault) {
     Bytes content;
-    return ReadWholeFile(path, content) && DecodePicture(content, picture);
+    if (!ReadWholeFile(path, content)) {
+        if (fault) *fault = PictureFault::Damaged;
+        return false;
+    }
+    return DecodePicture(content, picture, fault);
 }
 
 }  // namespace qm

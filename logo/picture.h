@@ -23,9 +23,13 @@ struct Picture {
 // The largest side a picture file may claim; larger claims are refused before decoding.
 inline constexpr int kMaxPictureSide = 4096;
 
-// Decodes a JPEG, GIF, BMP or PNG file's bytes. False for anything else, for a damaged
-// file and for a file claiming more than kMaxPictureSide pixels on a side.
-bool DecodePicture(const Bytes& fileContent, Picture& picture);
-bool LoadPictureFile(const std::string& path, Picture& picture);
+// Why a file gave no picture: it claims a side longer than kMaxPictureSide, or it is no
+// picture of a known format, is damaged or cannot be read.
+enum class PictureFault { None, TooLarge, Damaged };
+
+// Decodes a JPEG, GIF, BMP or PNG file's bytes, leaving `picture` as it was on a fault.
+// The decoder takes no more memory than a picture of the declared size needs.
+bool DecodePicture(const Bytes& fileContent, Picture& picture, PictureFault* fault = nullptr);
+bool LoadPictureFile(const std::string& path, Picture& picture, PictureFault* fault = nullptr);
 
 }  // namespace qm

@@ -112,6 +112,17 @@ bool ExpandRow(const std::uint8_t* row, int width, Form form,
     return false;
 }
 
+// Deflate codes at most 258 bytes in two bits (a length and a distance of one bit each),
+// so a stream gives at most 1032 bytes for each of its own.
+constexpr std::uint64_t kMostInflatedPerByte = 1032;
+
+// The rows a stream of `streamBytes` can inflate to at most: the picture's memory is
+// reserved for those, and grows past them only as further rows arrive.
+int RowsTheStreamCanHold(std::size_t streamBytes, std::size_t lineBytes, int height) {
+    const std::uint64_t rows = streamBytes * kMostInflatedPerByte / lineBytes + 1;
+    return static_cast<int>(std::min<std::uint64_t>(rows, height));
+}
+
 }  // namespace
 
 std::optional<Picture> UnpackPicture(std::span<const std::uint8_t> packedForm) {
@@ -137,13 +148,16 @@ std::optional<Picture> UnpackPicture(std::span<const std::uint8_t> packedForm) {
     Bytes lines(2 * (rowBytes + 1), 0);
     std::uint8_t* line = lines.data();
     std::uint8_t* lineAbove = line + rowBytes + 1;  // all zeros above the first row
-    picture.rgba.resize(std::size_t(picture.width) * picture.height * 4);
+    const std::size_t pixelRowBytes = std::size_t(picture.width) * 4;
+    picture.rgba.reserve(pixelRowBytes * RowsTheStreamCanHold(deflated.size(), rowBytes + 1,
+                                                              picture.height));
     RowInflater inflater(deflated);
     for (int y = 0; y < picture.height; ++y) {
-        if (!inflater.Next(line, rowBytes + 1) ||
-            !Unfilter(line, lineAbove + 1, rowBytes, packed::FilterDistance(bits)) ||
+        if (!inflater.Next(line, rowBytes + 1)) return std::nullopt;
+        picture.rgba.resize(picture.rgba.size() + pixelRowBytes);
+        if (!Unfilter(line, lineAbove + 1, rowBytes, packed::FilterDistance(bits)) ||
             !ExpandRow(line + 1, picture.width, form, palette, bits,
-                       picture.rgba.data() + std::size_t(picture.width) * 4 * y))
+                       picture.rgba.data() + pixelRowBytes * y))
             return std::nullopt;
         std::swap(line, lineAbove);
     }

@@ -28,3 +28,7 @@ run() {
 run settings_block_fuzzer "$seconds"
 run picture_fuzzer $((seconds * 2 / 3))
 run pe_resources_fuzzer $((seconds / 3))
+# The pictures that ask the decoder for the most, whole (the runs above cut inputs at
+# -max_len): each must be decoded or refused without a fault.
+"$bin/picture_fuzzer" tests/data/large/logo_4096_flat.gif tests/data/logo_claims_4096.jpg \
+  "$corpus/picture/png_inflating_far.png"

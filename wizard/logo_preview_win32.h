@@ -5,6 +5,7 @@
 
 #include "logo/logo_window_win32.h"
 #include "logo/picture.h"
+#include "platform/os/handle_win32.h"
 #include "platform/os/message_box.h"
 #include "wizard/wizard_model.h"
 
@@ -21,11 +22,14 @@ public:
 private:
     void OnEvent(UINT message, WPARAM w);
     void StartGame();
+    bool GameShowsOrHasEnded() const;
+    void CloseLogo();
 
     const wizard::WizardModel& wizard_;
     MessageBoxes& boxes_;
     Picture picture_;
     std::unique_ptr<LogoWindow> window_;
+    UniqueHandle game_;  // while the logo waits for the game's window
 };
 
 }  // namespace qm

@@ -45,3 +45,17 @@ convert -size 400x150 xc:none -fill '#F2B134' -draw 'roundrectangle 20,20 130,13
 # A logo of full-HD size in one colour, for the wizard's thumbnail of a large JPEG; named
 # .jpeg, so that the fuzz run, which takes the *.jpg files, spends no time decoding it.
 convert -size 1920x1080 xc:'#2E8B57' -strip -quality 90 logo_large_flat.jpeg
+
+# Files whose size asks much of a decoder, for its bounds: a valid 4096 x 4096 GIF of one
+# colour (its LZW chains are as long as codes allow), kept in large/ so that the fuzzer's
+# timed runs, which take the files here, do not spend their time decoding it; and a
+# progressive JPEG of 80 x 80 whose frame header is made to claim 4096 x 4096 (its scans
+# are far too short for that).
+mkdir -p large
+convert -size 4096x4096 xc:'#3366CC' -strip large/logo_4096_flat.gif
+convert -size 80x80 -seed 3 plasma: -interlace JPEG -quality 92 -strip logo_claims_4096.jpg
+perl -0777 -pi -e 's/\xFF\xC2(..)\x08..../"\xFF\xC2$1\x08" . pack("nn", 4096, 4096)/se' \
+  logo_claims_4096.jpg
+# The 48 x 24 palette picture once more as an interlaced PNG: seven passes, each with rows
+# and filter bytes of its own.
+convert logo_rle8.png -interlace PNG -strip -define png:exclude-chunks=date,time logo_interlaced.png

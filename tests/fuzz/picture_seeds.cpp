@@ -1,10 +1,12 @@
-// Writes BMP seeds for the picture fuzzer into the folder it is given: one file of each
-// form that the BMP reader takes, so the fuzzer starts inside every one of its paths.
+// Writes seeds for the picture fuzzer into the folder it is given: one BMP file of each
+// form that the BMP reader takes, so the fuzzer starts inside every one of its paths, and
+// the pictures made in code that ask for far more than their size.
 #include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "tests/data/hostile_pictures.h"
 #include "tests/support/bmp_files.h"
 
 int main(int argc, char** argv) {
@@ -27,8 +29,11 @@ int main(int argc, char** argv) {
         {"twenty_four_core.bmp", Fields(kCore, 24, 0, std::nullopt, FieldRows(24, k888))},
         {"thirty_two_top_down.bmp", topDown},
     };
-    for (const auto& [name, file] : seeds) {
-        if (!qm::CreateNewFile(std::string(argv[1]) + "/" + name, file.Write())) {
+    std::vector<std::pair<const char*, qm::Bytes>> files = {
+        {"png_inflating_far.png", PngInflatingFarPastItsRows()}};
+    for (const auto& [name, file] : seeds) files.emplace_back(name, file.Write());
+    for (const auto& [name, bytes] : files) {
+        if (!qm::CreateNewFile(std::string(argv[1]) + "/" + name, bytes)) {
             std::fprintf(stderr, "cannot write %s\n", name);
             return 1;
         }

@@ -7,6 +7,8 @@
 #include <functional>
 
 #include "common/byte_stream.h"
+#include "tests/data/hostile_pictures.h"
+#include "tests/logo/largest_request.h"
 
 namespace qm {
 namespace {
@@ -109,8 +111,12 @@ struct DamagedCase {
 
 class DamagedPackingTest : public ::testing::TestWithParam<DamagedCase> {};
 
-TEST_P(DamagedPackingTest, DoesNotUnpack) {
-    EXPECT_FALSE(UnpackPicture(GetParam().packed()).has_value());
+// Memory is taken as the rows arrive, not for the size a few bytes claim.
+TEST_P(DamagedPackingTest, DoesNotUnpackAndTakesNoMoreThanItsBytesCanGive) {
+    const Bytes packed = GetParam().packed();
+    const testing::LargestRequest largest;
+    EXPECT_FALSE(UnpackPicture(packed).has_value());
+    EXPECT_LE(largest.bytes(), std::size_t{1} << 20);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -127,6 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"FilterThatIsNone", [] { return HandPacked(1, 1, kRgb, {}, {5, 1, 2, 3}); }},
         DamagedCase{"RowsMissing", [] { return HandPacked(1, 2, kRgb, {}, {0, 1, 2, 3}); }},
         DamagedCase{"RowsLeftOver", [] { return HandPacked(1, 1, kRgb, {}, {0, 1, 2, 3, 0, 1, 2, 3}); }},
+        DamagedCase{"StreamOf100BytesClaiming4096Square", [] { return testing::PackedClaimingFarMoreThanItsStream(); }},
         DamagedCase{"StreamCutShort", [] { return WithoutLast(PackPicture(Drawn(50, 40, Smooth)), 8); }},
         DamagedCase{"NoStream", [] { return HandPacked(2, 2, kRgb, {}, {}); }},
         DamagedCase{"BytesAfterTheStream", [] { Bytes b = HandPacked(1, 1, kRgb, {}, {0, 1, 2, 3}); b.push_back(0); return b; }},

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "common/byte_stream.h"
+#include "tests/data/hostile_pictures.h"
 #include "tests/support/temp_folder.h"
 
 namespace qm {
@@ -109,8 +110,21 @@ INSTANTIATE_TEST_SUITE_P(
                     0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0},
                    0},
         FormatCase{"Jpeg", "logo.jpg", 8, 8, {0xC8, 0x3C, 0x28, 0xFF, 0xC8, 0x3C, 0x28, 0xFF}, 3},
-        FormatCase{"Png", "logo.png", 2, 1, {0x10, 0x20, 0x30, 0x80, 0xFF, 0xFF, 0xFF, 0xFF}, 0}),
+        FormatCase{"Png", "logo.png", 2, 1, {0x10, 0x20, 0x30, 0x80, 0xFF, 0xFF, 0xFF, 0xFF}, 0},
+        // The longest LZW chains a GIF can have: the decoder recurses once for each code.
+        FormatCase{"OneColourGifOf4096Square", "large/logo_4096_flat.gif", 4096, 4096,
+                   {0x33, 0x66, 0xCC, 0xFF, 0x33, 0x66, 0xCC, 0xFF}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The rows of an interlaced file come in seven passes, each with its own filter bytes:
+// more inflated bytes than the same picture's plain rows, all of them needed.
+TEST(PictureTest, InterlacedPngHasThePixelsOfItsPlainForm) {
+    Picture interlaced;
+    Picture plain;
+    ASSERT_TRUE(DecodePicture(DataFile("logo_interlaced.png"), interlaced));
+    ASSERT_TRUE(DecodePicture(DataFile("logo_rle8.png"), plain));
+    EXPECT_EQ(interlaced, plain);
+}
 
 struct SizeCase {
     const char* name;
@@ -162,17 +176,40 @@ Bytes CutShort(Bytes content, std::size_t length) {
     return content;
 }
 
+// The frame header's height and width, after the marker, its length and the precision.
+Bytes WithJpegSize(Bytes jpeg, std::uint16_t width, std::uint16_t height) {
+    const Bytes marker{0xFF, 0xC0};
+    const auto frame = std::search(jpeg.begin(), jpeg.end(), marker.begin(), marker.end());
+    EXPECT_NE(frame, jpeg.end());
+    const std::uint8_t size[] = {std::uint8_t(height >> 8), std::uint8_t(height),
+                                 std::uint8_t(width >> 8), std::uint8_t(width)};
+    std::copy(std::begin(size), std::end(size), frame + 5);
+    return jpeg;
+}
+
+// IHDR's width and height stand big-endian in bytes 16 to 23; the decoder skips the CRC.
+Bytes WithPngSize(Bytes png, std::uint32_t width, std::uint32_t height) {
+    for (int i = 0; i < 4; ++i) {
+        png[16 + i] = static_cast<std::uint8_t>(width >> (24 - 8 * i));
+        png[20 + i] = static_cast<std::uint8_t>(height >> (24 - 8 * i));
+    }
+    return png;
+}
+
 struct BadCase {
     const char* name;
     std::function<Bytes()> content;
+    PictureFault fault = PictureFault::Damaged;
 };
 
 class BadPictureTest : public ::testing::TestWithParam<BadCase> {};
 
-TEST_P(BadPictureTest, IsRefusedAndLeavesThePictureAsItWas) {
+TEST_P(BadPictureTest, IsRefusedForItsReasonAndLeavesThePictureAsItWas) {
     Picture picture{1, 1, {1, 2, 3, 4}};
     const Picture before = picture;
-    EXPECT_FALSE(DecodePicture(GetParam().content(), picture));
+    PictureFault fault = PictureFault::None;
+    EXPECT_FALSE(DecodePicture(GetParam().content(), picture, &fault));
+    EXPECT_EQ(fault, GetParam().fault);
     EXPECT_EQ(picture, before);
 }
 
@@ -189,9 +226,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"GifCutInTheMiddle", [] { Bytes gif = DataFile("logo_transparent.gif"); return CutShort(gif, gif.size() / 2); }},
         BadCase{"JpegCutShort", [] { Bytes jpeg = DataFile("logo.jpg"); return CutShort(jpeg, jpeg.size() - 2); }},
         BadCase{"JpegHuffmanTableOverfull", [] { return WithOverfullHuffmanTable(DataFile("logo.jpg")); }},
+        // Found by the fuzzer: reading the size alone builds this table (run it there).
+        BadCase{"JpegHuffmanTableOverfullBeforeTheFrame", [] { return DataFile("overfull_table_before_frame.jpg"); }},
         BadCase{"PngCutShort", [] { Bytes png = DataFile("logo.png"); return CutShort(png, png.size() - 1); }},
-        BadCase{"BmpClaiming60000Square", [] { return BmpHeader(60000, 60000, 0); }},
-        BadCase{"GifClaiming60000Square", [] { return WithGifScreen(DataFile("logo_transparent.gif"), 60000, 60000); }},
+        BadCase{"BmpClaiming60000Square", [] { return BmpHeader(60000, 60000, 0); }, PictureFault::TooLarge},
+        BadCase{"GifClaiming60000Square", [] { return WithGifScreen(DataFile("logo_transparent.gif"), 60000, 60000); }, PictureFault::TooLarge},
+        BadCase{"JpegPhotoOf6000x4000", [] { return WithJpegSize(DataFile("logo.jpg"), 6000, 4000); }, PictureFault::TooLarge},
+        BadCase{"PngOneTooWide", [] { return WithPngSize(DataFile("logo.png"), kMaxPictureSide + 1, 1); }, PictureFault::TooLarge},
+        // Each asks for far more than its size: memory, time or the stack.
+        BadCase{"PngOf4x4InflatingTo1GiB", [] { return testing::PngInflatingFarPastItsRows(); }},
+        BadCase{"ProgressiveJpegOf5KBClaiming4096Square", [] { return DataFile("logo_claims_4096.jpg"); }},
         BadCase{"BmpOfNegativeWidth", [] { Bytes bmp = kSmallBmp; bmp[18] = bmp[19] = bmp[20] = bmp[21] = 0xFF; return bmp; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
