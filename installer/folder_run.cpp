@@ -90,7 +90,7 @@ std::string FolderRunRefusal(FolderRun::Start start, const FileStepFailure& fail
         case FolderRun::Start::kInterrupted:
             return "Eine frühere Installation oder Deinstallation in diesem Projektordner wurde "
                    "unterbrochen. Das Projekt bleibt unverändert. Bitte den Projektordner "
-                   "erneut wählen: dann wird er wieder in Ordnung gebracht.";
+                   "erneut wählen. Dann wird er wieder in Ordnung gebracht.";
         case FolderRun::Start::kRefused:
         case FolderRun::Start::kStarted:
             break;

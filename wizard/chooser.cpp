@@ -75,7 +75,7 @@ void Chooser::ClickOk() {
     const std::string candidate = folder_;
     // Checked first: beyond the limit Windows may not even see the project's files.
     if (!ProjectNamesFit(candidate)) {
-        Refuse("Der Ordnerpfad ist zu lang: von dort lässt sich das Spiel nicht starten.");
+        Refuse("Der Ordnerpfad ist zu lang. Von dort lässt sich das Spiel nicht starten.");
         return;
     }
     const std::vector<std::string> recovered = RecoverProjectFolder(files_, candidate);

@@ -26,26 +26,26 @@ std::size_t InsertLength(const std::string& text, std::size_t at) {
 FileErrorWords ExplainFileError(FileCause cause) {
     switch (cause) {
         case FileCause::kInUse:
-            return {"ein anderes Programm hält sie offen, etwa das laufende Spiel",
+            return {"Ein anderes Programm hält sie offen, etwa das laufende Spiel",
                     "Bitte das Spiel schließen und es erneut versuchen."};
         case FileCause::kAccessDenied:
-            return {"der Zugriff wurde verweigert, weil das laufende Spiel sie benutzt, sie "
+            return {"Der Zugriff wurde verweigert, weil das laufende Spiel sie benutzt, sie "
                     "schreibgeschützt ist oder das Schreibrecht fehlt",
                     "Bitte das Spiel schließen, die Rechte am Projektordner prüfen und es erneut "
                     "versuchen."};
         case FileCause::kDiskFull:
-            return {"das Laufwerk ist voll", "Bitte Platz schaffen und es erneut versuchen."};
+            return {"Das Laufwerk ist voll", "Bitte Platz schaffen und es erneut versuchen."};
         case FileCause::kNotFound:
-            return {"sie oder ihr Ordner wurde nicht gefunden",
+            return {"Sie oder ihr Ordner wurde nicht gefunden",
                     "Bitte den Projektordner erneut wählen."};
         case FileCause::kWriteProtected:
-            return {"das Laufwerk ist schreibgeschützt",
+            return {"Das Laufwerk ist schreibgeschützt",
                     "Bitte den Schreibschutz des Laufwerks aufheben und es erneut versuchen."};
         case FileCause::kNameTaken:
-            return {"eine andere Datei dieses Namens steht im Weg",
+            return {"Eine andere Datei dieses Namens steht im Weg",
                     "Bitte diese Datei umbenennen oder entfernen und es erneut versuchen."};
         case FileCause::kLink:
-            return {"sie ist ein symbolischer Link oder ein anderer Analysepunkt, und der "
+            return {"Sie ist ein symbolischer Link oder ein anderer Analysepunkt, und der "
                     "Assistent ändert nichts außerhalb des Projektordners",
                     "Bitte den Link durch die Datei selbst ersetzen und es erneut versuchen."};
         case FileCause::kOther:

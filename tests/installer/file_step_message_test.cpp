@@ -27,11 +27,11 @@ FileError SystemError(int code) {
 #endif
 }
 
-const char* const kInUse = "ein anderes Programm hält sie offen, etwa das laufende Spiel";
-const char* const kFull = "das Laufwerk ist voll";
-const char* const kGone = "sie oder ihr Ordner wurde nicht gefunden";
-const char* const kProtected = "das Laufwerk ist schreibgeschützt";
-const char* const kInTheWay = "eine andere Datei dieses Namens steht im Weg";
+const char* const kInUse = "Ein anderes Programm hält sie offen, etwa das laufende Spiel";
+const char* const kFull = "Das Laufwerk ist voll";
+const char* const kGone = "Sie oder ihr Ordner wurde nicht gefunden";
+const char* const kProtected = "Das Laufwerk ist schreibgeschützt";
+const char* const kInTheWay = "Eine andere Datei dieses Namens steht im Weg";
 
 struct SystemErrorCase {
     const char* name;
@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
     Errors, SystemErrorTest,
 #ifdef _WIN32
     ::testing::Values(
-        SystemErrorCase{"access_denied", ERROR_ACCESS_DENIED, "der Zugriff wurde verweigert"},
+        SystemErrorCase{"access_denied", ERROR_ACCESS_DENIED, "Der Zugriff wurde verweigert"},
         SystemErrorCase{"sharing_violation", ERROR_SHARING_VIOLATION, kInUse},
         SystemErrorCase{"lock_violation", ERROR_LOCK_VIOLATION, kInUse},
         SystemErrorCase{"disk_full", ERROR_DISK_FULL, kFull},
@@ -68,13 +68,13 @@ INSTANTIATE_TEST_SUITE_P(
         SystemErrorCase{"file_exists", ERROR_ALREADY_EXISTS, kInTheWay}),
 #else
     ::testing::Values(
-        SystemErrorCase{"access_denied", EACCES, "der Zugriff wurde verweigert"},
+        SystemErrorCase{"access_denied", EACCES, "Der Zugriff wurde verweigert"},
         SystemErrorCase{"busy", ETXTBSY, kInUse},
         SystemErrorCase{"disk_full", ENOSPC, kFull},
         SystemErrorCase{"path_not_found", ENOENT, kGone},
         SystemErrorCase{"write_protected", EROFS, kProtected},
         SystemErrorCase{"file_exists", EEXIST, kInTheWay},
-        SystemErrorCase{"link_loop", ELOOP, "sie ist ein symbolischer Link"}),
+        SystemErrorCase{"link_loop", ELOOP, "Sie ist ein symbolischer Link"}),
 #endif
     [](const auto& info) { return std::string(info.param.name); });
 

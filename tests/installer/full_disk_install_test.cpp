@@ -76,7 +76,7 @@ TEST_P(FullDiskInstallTest, ShowsTheErrorAndLeavesTheFolderAsItWas) {
                                            "geschrieben", "Das Projekt bleibt unverändert."));
 #ifndef _WIN32
     // Wine reports the limit that stands in for the full disk as a general failure.
-    EXPECT_NE(boxes.shown[0].text.find(": das Laufwerk ist voll."), std::string::npos);
+    EXPECT_NE(boxes.shown[0].text.find(": Das Laufwerk ist voll."), std::string::npos);
 #endif
     EXPECT_EQ(boxes.shown[0].icon, MessageIcon::Critical);
     EXPECT_TRUE(Snapshot(folder) == before) << "files now: " << ::testing::PrintToString(folder.Names());

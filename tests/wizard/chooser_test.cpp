@@ -148,7 +148,7 @@ TEST_P(FolderLengthTest, AFolderTooLongToStartTheGameFromIsRefused) {
     EXPECT_FALSE(f.wizard[Control::forw].enabled);
     ASSERT_EQ(f.boxes.shown.size(), 1u);
     EXPECT_EQ(f.boxes.shown[0].text,
-              "Der Ordnerpfad ist zu lang: von dort lässt sich das Spiel nicht starten.");
+              "Der Ordnerpfad ist zu lang. Von dort lässt sich das Spiel nicht starten.");
     EXPECT_EQ(f.boxes.shown[0].title, " Fehler");
     EXPECT_EQ(f.boxes.shown[0].icon, MessageIcon::Critical);
     EXPECT_EQ(f.boxes.shown[0].buttons, MessageButtons::Ok);

@@ -420,7 +420,7 @@ TEST(InstallSequenceTest, AFreshInstallOverAnRpgResOfOtherBytesLeavesItAndNamesI
     ASSERT_EQ(project.boxes.shown.size(), 1u);
     EXPECT_TRUE(testing::TellsOfFailedStep(project.boxes.shown[0].text, "RPG.res", "angelegt",
                                            "Das Projekt bleibt unverändert."));
-    EXPECT_NE(project.boxes.shown[0].text.find("eine andere Datei dieses Namens steht im Weg"),
+    EXPECT_NE(project.boxes.shown[0].text.find("Eine andere Datei dieses Namens steht im Weg"),
               std::string::npos);
     EXPECT_EQ(project.folder.Read("RPG.res"), "the maker's own");
     EXPECT_EQ(project.folder.Read("RPG_RT.exe"), ShippedRuntime());

@@ -403,7 +403,7 @@ TEST_P(LongFolderTest, TheChooserRefusesAFolderTooLongToStartTheGameFrom) {
         HWND box = WaitForBox(L" Fehler");
         ASSERT_TRUE(box) << "no error box; windows: " << VisibleWindows();
         EXPECT_EQ(TextOf(GetDlgItem(box, 0xFFFF)),
-                  L"Der Ordnerpfad ist zu lang: von dort l\u00e4sst sich das Spiel nicht starten.");
+                  L"Der Ordnerpfad ist zu lang. Von dort l\u00e4sst sich das Spiel nicht starten.");
         EXPECT_TRUE(GetDlgItem(box, IDOK));
         EXPECT_FALSE(GetDlgItem(box, IDCANCEL));
         PostMessageW(box, WM_COMMAND, IDOK, 0);
