@@ -1,4 +1,4 @@
-// The yardstick for a resting program's wake-ups: a message loop that waits in GetMessage
+// The yardstick for an idle program's wake-ups: a message loop that waits in GetMessage
 // for messages that never come.
 #include "platform/os/windows.h"
 

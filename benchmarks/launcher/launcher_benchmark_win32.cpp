@@ -1,10 +1,10 @@
 // What the Launcher costs while a game runs, under Wine: its CPU time over a ten-second
 // game beside the game's own and beside a minimal program making the translator's calls;
-// its CPU and wake-ups while another program is in front, beside its own with the game in
-// front and beside an idle message loop's; the time from starting it to the game's window
-// beside starting the game directly; the time from a mouse move and from a wheel notch to
-// the arrow's key-down in the game; and whether the game's window shows before the logo
-// goes. A measurement to read, not a test: it asserts nothing.
+// its CPU and wake-ups while another program is the foreground window, beside its own with
+// the game as the foreground window and beside an idle message loop's; the time from
+// starting it to the game's window beside starting the game directly; the time from a mouse
+// move and from a wheel notch to the arrow's key-down in the game; and whether the game's
+// window shows before the logo goes. A measurement to read, not a test: it asserts nothing.
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -257,34 +257,35 @@ void ReportCpu(const TempFolder& folder, const char* what) {
 }
 
 // The Launcher's mouse layer beside two copies of the reference program and beside the
-// reference that knows the game as a process and asks on each tick whether it is in
-// front, all against the same game in front, the cursor standing still inside every box,
-// over the same ten seconds. What a tick costs depends on where the programs' timers fall
-// against each other's and the game's, so each round starts them anew, in a shuffled
-// order and at random moments. The mean of the two copies is the reference's cost, and
-// what the second measures against the first is the benchmark's own spread. The
-// references act once the game's window is there. The one asking the front makes the
-// reference's calls but the lookup by caption, whose question the process rule answers in
-// its place: a layer that made both would do work that the Launcher does not.
+// reference that knows the game as a process and polls on each tick whether it is the
+// foreground window, all against the same game as the foreground window, the cursor
+// standing still inside every box, over the same ten seconds. What a tick costs depends on
+// where the programs' timers fall against each other's and the game's, so each round starts
+// them anew, in a shuffled order and at random moments. The mean of the two copies is the
+// reference's cost, and what the second measures against the first is the benchmark's own
+// spread. The references act once the game's window is there. The one polling the
+// foreground window makes the reference's calls but the lookup by caption, whose question
+// the process rule answers in its place: a layer that made both would do work that the
+// Launcher does not.
 void ReportCpuBesideReference(const TempFolder& folder) {
     constexpr int kRounds = 15;
-    enum { kLauncher, kReference, kCopy, kAskingFront, kPrograms };
+    enum { kLauncher, kReference, kCopy, kPollingForeground, kPrograms };
     const std::string referenceFile = Narrow(WindowsPath(QM_REFERENCE_LAYER));
     const std::string copyFile = folder.File("reference copy.exe");
-    const std::string frontFile = folder.File("reference asking the front.exe");
+    const std::string foregroundFile = folder.File("reference polling the foreground window.exe");
     CreateNewFile(copyFile, FileBytes(QM_REFERENCE_LAYER));
-    CreateNewFile(frontFile, FileBytes(QM_REFERENCE_LAYER));
+    CreateNewFile(foregroundFile, FileBytes(QM_REFERENCE_LAYER));
     const std::string programs[] = {folder.File("RPG_RT.exe"), referenceFile, copyFile,
-                                    frontFile};
+                                    foregroundFile};
     const std::wstring arguments[] = {L"", Widen(kTitle), Widen(kTitle),
-                                      L"/front " + Widen(kTitle)};
+                                      L"/foreground " + Widen(kTitle)};
     folder.Write("RPG.ini", Ini(kMeasuredSeconds + 10));
     SetCursorPos(100, 100);
     std::mt19937 random(3);
-    std::vector<double> ratios, spreads, frontRatios, beyondFront;
+    std::vector<double> ratios, spreads, foregroundRatios, beyondForeground;
     for (int round = 0; round < kRounds; ++round) {
         JobProcess processes[kPrograms];
-        int order[] = {kLauncher, kReference, kCopy, kAskingFront};
+        int order[] = {kLauncher, kReference, kCopy, kPollingForeground};
         std::shuffle(std::begin(order), std::end(order), random);
         for (const int program : order) {
             Sleep(random() % 50);
@@ -300,26 +301,27 @@ void ReportCpuBesideReference(const TempFolder& folder) {
         const double reference = (cpu[kReference] + cpu[kCopy]) / 2;
         ratios.push_back(cpu[kLauncher] / reference);
         spreads.push_back(cpu[kCopy] / cpu[kReference]);
-        frontRatios.push_back(cpu[kAskingFront] / reference);
-        beyondFront.push_back(cpu[kLauncher] / cpu[kAskingFront]);
+        foregroundRatios.push_back(cpu[kPollingForeground] / reference);
+        beyondForeground.push_back(cpu[kLauncher] / cpu[kPollingForeground]);
         auto wakeUps = [&](int program) {
             return measured.used[program].wakeUps / measured.seconds;
         };
         std::printf("CPU over %d s, mouse layer on, still cursor: Launcher %.1f ms, reference "
-                    "program %.1f ms and %.1f ms, asking the front %.1f ms: %.3f times the "
-                    "reference; wake-ups a second %.0f, %.0f, %.0f and %.0f\n",
+                    "program %.1f ms and %.1f ms, polling the foreground window %.1f ms: %.3f "
+                    "times the reference; wake-ups a second %.0f, %.0f, %.0f and %.0f\n",
                     kMeasuredSeconds, cpu[kLauncher] * 1000, cpu[kReference] * 1000,
-                    cpu[kCopy] * 1000, cpu[kAskingFront] * 1000, ratios.back(),
+                    cpu[kCopy] * 1000, cpu[kPollingForeground] * 1000, ratios.back(),
                     wakeUps(kLauncher), wakeUps(kReference), wakeUps(kCopy),
-                    wakeUps(kAskingFront));
+                    wakeUps(kPollingForeground));
         EndGame(folder, processes[kLauncher]);
     }
     std::printf("Launcher beside the reference program, median of %d rounds: %.3f times "
                 "(its second copy: %.3f times the first)\n",
                 kRounds, Median(ratios), Median(spreads));
-    std::printf("the reference asking the front: %.3f times the reference; game in front, "
-                "still cursor: the Launcher %.3f times the reference asking the front\n",
-                Median(frontRatios), Median(beyondFront));
+    std::printf("the reference polling the foreground window: %.3f times the reference; game as "
+                "the foreground window, still cursor: the Launcher %.3f times the reference "
+                "polling the foreground window\n",
+                Median(foregroundRatios), Median(beyondForeground));
 }
 
 // Whether the game logged the line since `mark`.
@@ -327,17 +329,18 @@ bool LoggedSince(const TempFolder& folder, std::size_t mark, const char* line) {
     return folder.Read("standin.log").find(line, mark) != std::string::npos;
 }
 
-// The Launcher playing a game at kGamePlace, in front, with the cursor standing still in
-// the centre of its box and the layer acting on it; the game ends with the object.
-class GameAtRest {
+// The Launcher playing a game at kGamePlace, the foreground window, with the cursor
+// standing still in the centre of its box and the layer acting on it; the game ends with
+// the object.
+class GameWithStillCursor {
 public:
-    GameAtRest(const TempFolder& folder, int seconds) : folder_(folder) {
+    GameWithStillCursor(const TempFolder& folder, int seconds) : folder_(folder) {
         RemoveFile(folder.File("standin.log"));
         folder.Write("RPG.ini", Ini(seconds, kGamePlace));
         launcher_.Start(Widen(folder.File("RPG_RT.exe")));
         const HWND game = WaitForGameWindow();
         if (!WaitUntil([&] { return GetForegroundWindow() == game; }, 10000))
-            std::printf("the game did not come to the front\n");
+            std::printf("the game did not become the foreground window\n");
         ClientToScreen(game, &centre_);
         SetCursorPos(centre_.x + 30, centre_.y);
         Sleep(300);
@@ -347,7 +350,7 @@ public:
         if (!WaitUntil([&] { return LoggedSince(folder, 0, "up 37"); }, 10000))
             std::printf("the layer does not act on the game\n");
     }
-    ~GameAtRest() { EndGame(folder_, launcher_); }
+    ~GameWithStillCursor() { EndGame(folder_, launcher_); }
     POINT centre() const { return centre_; }
 
 private:
@@ -356,55 +359,57 @@ private:
     POINT centre_{100, 100};
 };
 
-// The layer while another program is in front, where it is meant to rest. Each round plays
-// the game with a still cursor, ten seconds in front and then ten with another program in
-// front, while an idle message loop runs beside it all along; the two are started in a
-// random order at random moments. A wake-up is a thread's return from a wait.
+// The layer while another program is the foreground window, where it is meant to be idle.
+// Each round plays the game with a still cursor, ten seconds as the foreground window and
+// then ten with another program as the foreground window, while an idle message loop runs
+// beside it all along; the two are started in a random order at random moments. A wake-up
+// is a thread's return from a wait.
 void ReportBehind(const Folders& folders) {
     constexpr int kRounds = 5;
     const std::string launcherFile = folders.withMouse.File("RPG_RT.exe");
     const std::string idleFile = Narrow(WindowsPath(QM_IDLE_LOOP));
     std::mt19937 random(5);
-    std::vector<double> ratios, frontWakes, behindWakes, idleWakes;
+    std::vector<double> ratios, foregroundWakes, behindWakes, idleWakes;
     for (int round = 0; round < kRounds; ++round) {
         JobProcess idle;
         const bool idleFirst = random() % 2 == 0;
         if (idleFirst) idle.Start(Widen(idleFile));
         Sleep(random() % 50);
-        const GameAtRest game(folders.withMouse, 2 * kMeasuredSeconds + 30);
+        const GameWithStillCursor game(folders.withMouse, 2 * kMeasuredSeconds + 30);
         if (!idleFirst) idle.Start(Widen(idleFile));
         Sleep(1000);  // both have settled
         const std::vector<std::string> pids = {LinuxProcessOf(launcherFile),
                                                LinuxProcessOf(idleFile)};
-        const Measured inFront = UsageOverMeasuredTime(pids);
+        const Measured asForeground = UsageOverMeasuredTime(pids);
         Measured behind;
         {
             // Another program: the stand-in under a caption of its own, at the screen's corner.
             const testing::StandinProgram other({.seconds = 120});
             if (!WaitUntil([&] { return GetForegroundWindow() == other.window(); }, 10000))
-                std::printf("the other program did not come to the front\n");
+                std::printf("the other program did not become the foreground window\n");
             Sleep(1000);  // the layer has let go of the game
             behind = UsageOverMeasuredTime(pids);
         }
         auto perSecond = [](const Measured& measured, int process) {
             return measured.used[process].wakeUps / measured.seconds;
         };
-        const double front = inFront.used[0].cpuSeconds / inFront.seconds;
-        const double rest = behind.used[0].cpuSeconds / behind.seconds;
-        ratios.push_back(rest / front);
-        frontWakes.push_back(perSecond(inFront, 0));
+        const double foregroundShare = asForeground.used[0].cpuSeconds / asForeground.seconds;
+        const double behindShare = behind.used[0].cpuSeconds / behind.seconds;
+        ratios.push_back(behindShare / foregroundShare);
+        foregroundWakes.push_back(perSecond(asForeground, 0));
         behindWakes.push_back(perSecond(behind, 0));
         idleWakes.push_back(perSecond(behind, 1));
-        std::printf("another program in front: Launcher %.3f%% of one core, %.1f wake-ups a "
-                    "second; game in front: %.3f%%, %.1f a second; idle message loop %.1f and "
-                    "%.1f a second\n",
-                    100 * rest, behindWakes.back(), 100 * front, frontWakes.back(),
-                    idleWakes.back(), perSecond(inFront, 1));
+        std::printf("another program as the foreground window: Launcher %.3f%% of one core, "
+                    "%.1f wake-ups a second; game as the foreground window: %.3f%%, %.1f a "
+                    "second; idle message loop %.1f and %.1f a second\n",
+                    100 * behindShare, behindWakes.back(), 100 * foregroundShare,
+                    foregroundWakes.back(), idleWakes.back(), perSecond(asForeground, 1));
     }
-    std::printf("another program in front, median of %d rounds: the Launcher's CPU %.3f times "
-                "its CPU with the game in front; wake-ups a second: Launcher %.1f (game in "
-                "front %.1f), idle message loop %.1f\n",
-                kRounds, Median(ratios), Median(behindWakes), Median(frontWakes),
+    std::printf("another program as the foreground window, median of %d rounds: the "
+                "Launcher's CPU %.3f times its CPU with the game as the foreground window; "
+                "wake-ups a second: Launcher %.1f (game as the foreground window %.1f), idle "
+                "message loop %.1f\n",
+                kRounds, Median(ratios), Median(behindWakes), Median(foregroundWakes),
                 Median(idleWakes));
 }
 
@@ -431,7 +436,7 @@ void ReportDelays(const char* what, const std::vector<double>& delays) {
 // The cursor is moved left and right inside the game, each time after it stood still, and
 // the time to the game's key-down of that arrow is taken; two seconds when none came.
 void ReportMotionLatency(const TempFolder& folder) {
-    const GameAtRest game(folder, 120);
+    const GameWithStillCursor game(folder, 120);
     const POINT centre = game.centre();
     std::mt19937 random(7);
     std::vector<double> delays;
@@ -460,7 +465,7 @@ LRESULT CALLBACK NoteWheel(int code, WPARAM message, LPARAM data) {
 // The notch's moment is when Wine hands it to the programs, seen by a low-level hook, so
 // that the time xdotool takes to start is no part of it.
 void ReportWheelLatency(const TempFolder& folder) {
-    const GameAtRest game(folder, 120);
+    const GameWithStillCursor game(folder, 120);
     const HHOOK watch = SetWindowsHookExW(WH_MOUSE_LL, &NoteWheel, GetModuleHandleW(nullptr), 0);
     std::mt19937 random(11);
     std::vector<double> delays;

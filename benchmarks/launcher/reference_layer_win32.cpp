@@ -1,11 +1,12 @@
 // The least a mouse layer can cost: the translator's system calls on two 50 ms timers and a
-// plain message loop, nothing else; with a still cursor it sends no key. The benchmark sets the Launcher's CPU beside this
-// program's, both run at the same time against one game. Its argument is the game's window
-// caption. After "/front " the program does what a layer that knows the game as a process
-// must do in its place: it learns the game's process from the window once, and then on each
-// action tick asks whether the foreground window is that process's and not minimised, in
-// place of looking the window up by its caption; and where the game's client area starts
-// when it comes to the front and every half second, so as to keep the cursor on it.
+// plain message loop, nothing else; with a still cursor it sends no key. The benchmark sets
+// the Launcher's CPU beside this program's, both run at the same time against one game. Its
+// argument is the game's window caption. After "/foreground " the program does what a layer
+// that knows the game as a process must do in its place: it learns the game's process from
+// the window once, and then on each action tick asks whether the foreground window is that
+// process's and not minimised, in place of looking the window up by its caption; and where
+// the game's client area starts when it becomes the foreground window and every half
+// second, so as to keep the cursor on it.
 #include "platform/os/windows.h"
 
 #include <string>
@@ -20,33 +21,34 @@ constexpr int kBoxLow = 8;
 constexpr int kBoxHigh = 192;
 
 std::string title;
-bool asksFront = false;
+bool pollsForeground = false;
 DWORD gameProcess = 0;
-bool wasInFront = false;
+bool wasForeground = false;
 int ticksSincePlace = 0;
 
-// The game's window when it is in front, else null.
-HWND GameInFront() {
-    const HWND front = GetForegroundWindow();
+// The game's window when it is the foreground window, else null.
+HWND ForegroundGame() {
+    const HWND foreground = GetForegroundWindow();
     DWORD process = 0;
-    if (front) GetWindowThreadProcessId(front, &process);
-    return process == gameProcess && !IsIconic(front) ? front : nullptr;
+    if (foreground) GetWindowThreadProcessId(foreground, &process);
+    return process == gameProcess && !IsIconic(foreground) ? foreground : nullptr;
 }
 
-// The game in front, found by the process rule once the game's window has been seen.
-HWND AskFront() {
+// The game as the foreground window, found by the process rule once the game's window has
+// been seen.
+HWND PollForeground() {
     if (!gameProcess) {
         const HWND shown = FindWindowA(nullptr, title.c_str());
         if (!shown) return nullptr;
         GetWindowThreadProcessId(shown, &gameProcess);
     }
-    const HWND game = GameInFront();
-    if (game && (!wasInFront || ++ticksSincePlace == 10)) {
+    const HWND game = ForegroundGame();
+    if (game && (!wasForeground || ++ticksSincePlace == 10)) {
         ticksSincePlace = 0;
         POINT origin{0, 0};
         ClientToScreen(game, &origin);
     }
-    wasInFront = game != nullptr;
+    wasForeground = game != nullptr;
     return game;
 }
 
@@ -61,7 +63,7 @@ void CALLBACK Sample(HWND, UINT, UINT_PTR, DWORD) {
 }
 
 void CALLBACK Act(HWND, UINT, UINT_PTR, DWORD) {
-    const HWND game = asksFront ? AskFront() : FindWindowA(nullptr, title.c_str());
+    const HWND game = pollsForeground ? PollForeground() : FindWindowA(nullptr, title.c_str());
     if (!game) return;
     if (!GetAsyncKeyState(VK_LBUTTON)) GetAsyncKeyState(VK_RBUTTON);
 }
@@ -69,10 +71,10 @@ void CALLBACK Act(HWND, UINT, UINT_PTR, DWORD) {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR arguments, int) {
-    constexpr std::wstring_view kFront = L"/front ";
+    constexpr std::wstring_view kPollSwitch = L"/foreground ";
     std::wstring_view caption = arguments;
-    asksFront = caption.substr(0, kFront.size()) == kFront;
-    if (asksFront) caption.remove_prefix(kFront.size());
+    pollsForeground = caption.substr(0, kPollSwitch.size()) == kPollSwitch;
+    if (pollsForeground) caption.remove_prefix(kPollSwitch.size());
     title = qm::Narrow(std::wstring(caption));
     SetTimer(nullptr, 0, kTickMilliseconds, &Sample);
     SetTimer(nullptr, 0, kTickMilliseconds, &Act);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Measures the Launcher under Wine: its CPU time over a ten-second game run beside the
-# game's own and beside reference programs, and at rest behind another program; the time
+# game's own and beside reference programs, and idle behind another program; the time
 # from starting it to the game's window beside starting the game alone, from a mouse move
 # or a wheel notch to the game's arrow, and from the logo to the game's window; then the
 # wizard's time from its start to its window shown and to its being whole (every page

@@ -99,9 +99,9 @@ private:
     HWND window_ = nullptr;
 };
 
-// A second program under the game's own caption, as an Explorer window of the game's
-// folder is: the stand-in game from a folder of its own, logging there the keys it gets.
-// Started, it comes to the front, at the screen's top-left corner, clear of the game.
+// A second program under the game's own caption, as an Explorer window of the game's folder
+// is: the stand-in game from a folder of its own, logging there the keys it gets. Started,
+// it becomes the foreground window, at the screen's top-left corner, clear of the game.
 class Namesake : public StandinProgram {
 public:
     Namesake()
@@ -183,7 +183,7 @@ protected:
     // shows both.
     static void RestInTheGame(HWND game = GameWindow()) {
         ASSERT_TRUE(Soon([&] { return GetForegroundWindow() == game; }))
-            << "the game did not come to the foreground";
+            << "the game did not become the foreground window";
         ASSERT_TRUE(RunXdotool("mousemove " + InTheGame(130, 100, game)));
         Sleep(300);  // six ticks: the first after the game came back only notes the cursor
         const std::size_t mark = GameLog().size();
@@ -191,7 +191,7 @@ protected:
         ASSERT_TRUE(Soon([&] { return LoggedSince(mark, "up 37"); }))
             << "the game never got the keyboard: " << GameLog();
     }
-    // From the rest in the box, a move left: the game must see the left arrow.
+    // From the still cursor in the box, a move left: the game must see the left arrow.
     static void MoveLeftAndExpectTheArrow(HWND game = GameWindow()) {
         ASSERT_NO_FATAL_FAILURE(RestInTheGame(game));
         const std::size_t mark = GameLog().size();
@@ -367,13 +367,13 @@ TEST_F(InstallEndToEndTest, AReinstallWithStepFourUntouchedKeepsTheMenuBytes) {
     }
 }
 
-// A game copied from a CD keeps its read-only marks: the install, a game played through
-// the Launcher, switching the layer off again and a removal all go through, and the game's
-// files come back byte for byte with their marks.
-TEST_F(InstallEndToEndTest, AReadOnlyGameIsInstalledPlayedSwitchedOffAndRemovedWithItsMarks) {
+// A game copied from a CD keeps its read-only attributes: the install, a game played
+// through the Launcher, switching the layer off again and a removal all go through, and the
+// game's files come back byte for byte with their read-only attributes.
+TEST_F(InstallEndToEndTest, AReadOnlyGameIsInstalledPlayedSwitchedOffAndRemovedAsReadOnly) {
     for (const char* name : {"RPG_RT.exe", "RPG_RT.ini"}) ASSERT_TRUE(SetReadOnly(In(name), true));
     const Files original = Snapshot();
-    auto marked = [] { return IsReadOnly(In("RPG_RT.exe")) && IsReadOnly(In("RPG_RT.ini")); };
+    auto readOnly = [] { return IsReadOnly(In("RPG_RT.exe")) && IsReadOnly(In("RPG_RT.ini")); };
 
     InstallWithoutLogo(false, true, L"Patching erfolgreich durchgeführt!");
     if (HasFatalFailure()) return;
@@ -398,7 +398,7 @@ TEST_F(InstallEndToEndTest, AReadOnlyGameIsInstalledPlayedSwitchedOffAndRemovedW
     InstallWithoutLogo(true, false, L"Klickwerk entfernt, Patching erfolgreich!");
     if (HasFatalFailure()) return;
     EXPECT_EQ(Snapshot(), original);
-    EXPECT_TRUE(marked());
+    EXPECT_TRUE(readOnly());
     {
         JobProcess player;
         ASSERT_TRUE(player.Start(Widen(In("RPG_RT.exe"))));
@@ -420,7 +420,7 @@ TEST_F(InstallEndToEndTest, AReadOnlyGameIsInstalledPlayedSwitchedOffAndRemovedW
     RemoveThroughTheWizard();
     if (HasFatalFailure()) return;
     EXPECT_EQ(Snapshot(), original) << "the folder is not back as it was";
-    EXPECT_TRUE(marked());
+    EXPECT_TRUE(readOnly());
     for (const char* name : {"RPG_RT.exe", "RPG_RT.ini"}) SetReadOnly(In(name), false);
 }
 
@@ -520,8 +520,8 @@ TEST_F(InstallEndToEndTest, TheTestGameRunsTheMouseLayerUntilTheGameEnds) {
 }
 
 // The test run knows the game as the process it started: a window of another program
-// under the game's caption, in front, gets no key and leaves the cursor free, and the
-// arrows come back once the game is in front again.
+// under the game's caption, as the foreground window, gets no key and leaves the cursor
+// free, and the arrows come back once the game is the foreground window again.
 TEST_F(InstallEndToEndTest, TheTestRunLeavesAProgramUnderTheGamesCaptionAlone) {
     Wizard wizard;
     wizard.ChooseDefaultFolder();
@@ -532,7 +532,7 @@ TEST_F(InstallEndToEndTest, TheTestRunLeavesAProgramUnderTheGamesCaptionAlone) {
     {
         Namesake namesake;
         ASSERT_TRUE(Soon([&] { return GetForegroundWindow() == namesake.window(); }))
-            << "the namesake did not come to the front";
+            << "the namesake did not become the foreground window";
         const std::size_t mark = GameLog().size();
         // Ten ticks: the layer has seen the namesake in the foreground.
         Sleep(500);
@@ -565,8 +565,8 @@ TEST_F(InstallEndToEndTest, TheTestRunLeavesAProgramUnderTheGamesCaptionAlone) {
     EndGame();
 }
 
-// The test window closed by the user while the game runs on, in front, with the arrow
-// the layer holds down: the run's end must release it.
+// The test window closed by the user while the game runs on as the foreground window, with
+// the arrow the layer holds down: the run's end must release it.
 TEST_F(InstallEndToEndTest, ClosingTheTestWindowReleasesTheArrowTheGameHolds) {
     Wizard wizard;
     wizard.ChooseDefaultFolder();

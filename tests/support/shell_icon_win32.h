@@ -13,7 +13,7 @@
 
 namespace qm::testing {
 
-// The colour pixels of the icon, top row first, with its width in front.
+// The colour pixels of the icon, top row first, preceded by its width.
 inline std::vector<std::uint32_t> IconPixels(HICON icon) {
     ICONINFO info{};
     if (!icon || !GetIconInfo(icon, &info)) return {};

@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
         GuardCase{"GameInForeground", true, false,
                   {{Action::Kind::KeyUp, kDownKey}, {Action::Kind::KeyDown, kLeftKey},
                    {Action::Kind::Press, kEnterKey}, {Action::Kind::Press, kEscapeKey}}},
-        GuardCase{"AnotherProgramInFront", false, false, {{Action::Kind::KeyUp, kDownKey}}},
+        GuardCase{"AnotherProgramInForeground", false, false, {{Action::Kind::KeyUp, kDownKey}}},
         GuardCase{"AltHeld", true, true, {{Action::Kind::KeyUp, kDownKey}}}),
     [](const auto& info) { return info.param.name; });
 

@@ -604,7 +604,7 @@ INSTANTIATE_TEST_SUITE_P(
 // foreground window; the tick that finds the game behind is the last until the game comes
 // back. The player holds an arrow of the mouse, switches to another program, moves the
 // mouse about, clicks there and comes back with the click.
-TEST(TranslatorRunTest, AnotherProgramInFrontGetsNoKeyAndTheGameNoTravel) {
+TEST(TranslatorRunTest, AnotherForegroundProgramGetsNoKeyAndTheGameNoTravel) {
     const MouseSettings settings{kAllOn, 6};
     RecordingButtons buttons;
     MouseTranslator translator{kWindowedCentre, kNoDirection, kNoDirection, false, true};
@@ -624,7 +624,7 @@ TEST(TranslatorRunTest, AnotherProgramInFrontGetsNoKeyAndTheGameNoTravel) {
     sent.clear();
     tick({480, 400}, kBehind);
     EXPECT_EQ(sent, Actions{Up(37)}) << "leaving the foreground lets go of the arrow once";
-    // Resting: the player moves over the other program and clicks there; no tick runs.
+    // The host idles: the player moves over the other program and clicks there; no tick runs.
     buttons.pressed = {kLeftButton};
 
     // The WinEvent hook wakes the host; the first tick only notes where the cursor is and

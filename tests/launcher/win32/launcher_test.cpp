@@ -69,13 +69,13 @@ bool MoveMouseTo(POINT place) {
     return RunXdotool("mousemove " + std::to_string(place.x) + " " + std::to_string(place.y));
 }
 
-bool ComesToTheFront(HWND window) {
+bool BecomesForegroundWindow(HWND window) {
     return WaitUntil([&] { return GetForegroundWindow() == window; }, 5000);
 }
 
 // Another program beside the game: the stand-in under a caption of its own (or the game's,
 // as a file window of the game's folder has), its window's corner at `place`, logging the
-// keys it receives. Started, it comes to the front.
+// keys it receives. Started, it becomes the foreground window.
 class OtherProgram : public testing::StandinProgram {
 public:
     explicit OtherProgram(const std::string& caption = "Zeuge", POINT place = {0, 0})
@@ -123,12 +123,13 @@ protected:
         Install(&bag, true, place);
     }
 
-    // The whole mouse layer on a game away from the screen's corner, which is in front.
+    // The whole mouse layer on a game away from the screen's corner, which is the foreground
+    // window.
     void PlayAwayFromTheCorner() {
         InstallWithMouse("1111116", kAwayFromTheCorner);
         StartLauncher();
         WaitForGame();
-        ASSERT_TRUE(ComesToTheFront(game_));
+        ASSERT_TRUE(BecomesForegroundWindow(game_));
     }
 
     // A point of the game window's client area, on the screen.
@@ -263,7 +264,7 @@ TEST_P(LauncherTitleTest, TheLayerActsOnTheGameWhateverTheTitle) {
     Install(&bag, true, kAwayFromTheCorner);
     StartLauncher();
     WaitForGame();
-    ASSERT_TRUE(ComesToTheFront(game_));
+    ASSERT_TRUE(BecomesForegroundWindow(game_));
     ExpectArrowsAsTheCursorMoves();
     EndGame();
 }
@@ -388,7 +389,7 @@ TEST_P(LauncherLogoTest, ShowsTheLogoInItsSizeThenTheGame) {
     }, kWindowWait)) << "the logo stayed after the game showed";
     EXPECT_FALSE(neither) << "the logo went before the game's window showed";
     WaitForGame();
-    EXPECT_TRUE(ComesToTheFront(game_)) << "the game did not come to the front";
+    EXPECT_TRUE(BecomesForegroundWindow(game_)) << "the game did not become the foreground window";
     EndGame();
 }
 
@@ -456,7 +457,7 @@ TEST_P(LauncherPackedLogoTest, ShowsEveryPixelAsLoaded) {
     const RECT picture{place.left, place.top, place.left + logo.width, place.top + logo.height};
     const std::vector<std::uint32_t> expected = OpaquePixels(logo);
     std::vector<std::uint32_t> shown;
-    // The window may show before it has painted: look again until the logo's time is up.
+    // The window may show before it has painted: poll again until the logo's time is up.
     WaitUntil([&] { return (shown = ScreenPixels(picture)) == expected; }, 800);
     ASSERT_EQ(shown.size(), expected.size());
     std::size_t differing = 0, first = expected.size();
@@ -493,7 +494,7 @@ TEST_F(LauncherTest, ButtonsBecomeEnterAndEscapeForTheGameWindow) {
     Install(&bag);
     StartLauncher();
     WaitForGame();
-    ASSERT_TRUE(ComesToTheFront(game_));
+    ASSERT_TRUE(BecomesForegroundWindow(game_));
     ASSERT_TRUE(MoveMouseTo(InTheGame(100, 100)));
     WaitForTheLayerToAct();
     ASSERT_TRUE(RunXdotool("click 3"));
@@ -556,9 +557,9 @@ TEST_F(LauncherTest, AMovedGameGetsTheCursorBackWhereItNowIs) {
     EndGame();
 }
 
-// Another program in front, under a caption of its own or under the game's own caption (a
-// file window of the game's folder): it gets no key, the cursor is the player's, and the
-// arrows come back when the game does.
+// Another program as the foreground window, under a caption of its own or under the game's
+// own caption (a file window of the game's folder): it gets no key, the cursor is the
+// player's, and the arrows come back when the game does.
 class LauncherOtherProgramTest : public LauncherTest,
                                  public ::testing::WithParamInterface<const char*> {};
 
@@ -569,7 +570,7 @@ TEST_P(LauncherOtherProgramTest, GetsNoArrowsAndTheCursorIsFree) {
     WaitForTheLayerToAct();
 
     OtherProgram other(GetParam());
-    ASSERT_TRUE(ComesToTheFront(other.window()));
+    ASSERT_TRUE(BecomesForegroundWindow(other.window()));
     const std::size_t mark = Log().size();
     Sleep(500);  // ten ticks: the layer has seen the other program in the foreground
     const std::size_t settled = other.Log().size();
@@ -595,7 +596,7 @@ TEST_P(LauncherOtherProgramTest, GetsNoArrowsAndTheCursorIsFree) {
     const std::size_t back = Log().size();
     ASSERT_TRUE(MoveMouseTo(InTheGame(150, 120)));
     ASSERT_TRUE(RunXdotool("click 1"));
-    ASSERT_TRUE(ComesToTheFront(game));
+    ASSERT_TRUE(BecomesForegroundWindow(game));
     Sleep(600);  // twelve ticks with the mouse still
     EXPECT_EQ(KeyDownsSince(back), 0u) << "coming back moved the hero: " << folder_.Read("standin.log");
     ExpectArrowsAsTheCursorMoves();
@@ -614,13 +615,13 @@ TEST_F(LauncherTest, AClickJustBeforeTheStartGivesNoEnter) {
     {
         // The player double-clicks the game's file in another program.
         OtherProgram other;
-        ASSERT_TRUE(ComesToTheFront(other.window()));
+        ASSERT_TRUE(BecomesForegroundWindow(other.window()));
         ASSERT_TRUE(MoveMouseTo(OtherProgram::kSpot));
         ASSERT_TRUE(RunXdotool("click --repeat 2 1"));
     }
     StartLauncher();
     WaitForGame();
-    ASSERT_TRUE(ComesToTheFront(game_));
+    ASSERT_TRUE(BecomesForegroundWindow(game_));
     ASSERT_TRUE(MoveMouseTo(InTheGame(100, 100)));
     WaitForTheLayerToAct();
     WaitForTheLayerToAct();
@@ -635,7 +636,7 @@ TEST_F(LauncherTest, EndingReleasesTheArrowTheGameLeftDownAndFreesTheCursor) {
     InstallWithMouse("00010012", kAwayFromTheCorner);  // down only, a dead zone of 12 pixels
     StartLauncher();
     WaitForGame();
-    ASSERT_TRUE(ComesToTheFront(game_));
+    ASSERT_TRUE(BecomesForegroundWindow(game_));
     ASSERT_TRUE(MoveMouseTo(InTheGame(20, 100)));
     WaitForTheLayerToAct();
     ASSERT_TRUE(MoveMouseTo(InTheGame(20, 150)));
@@ -682,14 +683,15 @@ TEST_F(LauncherTest, AWheelNotchGivesOneArrow) {
 }
 
 // Minimised (by Alt+Space, N, the player's only way while the layer holds the cursor), the
-// game may keep the front: it counts as behind, gets no arrow and the cursor is free.
+// game may stay the foreground window: it counts as behind, gets no arrow and the cursor is
+// free.
 TEST_F(LauncherTest, AMinimisedGameGetsNoArrowAndTheCursorIsFree) {
     ASSERT_NO_FATAL_FAILURE(PlayAwayFromTheCorner());
     ASSERT_TRUE(MoveMouseTo(InTheGame(100, 100)));
     WaitForTheLayerToAct();
     ShowWindow(game_, SW_SHOWMINNOACTIVE);
     ASSERT_TRUE(WaitUntil([&] { return IsIconic(game_) != FALSE; }, 3000));
-    Sleep(200);  // the layer's look, and the release when the game went
+    Sleep(200);  // the layer's poll, and the release when the game went
     const std::size_t mark = Log().size();
     for (POINT spot : {POINT{700, 650}, POINT{60, 200}, POINT{300, 120}}) {
         ASSERT_TRUE(MoveMouseTo(spot));
@@ -702,27 +704,27 @@ TEST_F(LauncherTest, AMinimisedGameGetsNoArrowAndTheCursorIsFree) {
 
     ShowWindow(game_, SW_RESTORE);
     SetForegroundWindow(game_);
-    ASSERT_TRUE(ComesToTheFront(game_));
+    ASSERT_TRUE(BecomesForegroundWindow(game_));
     ExpectArrowsAsTheCursorMoves();
     EndGame();
 }
 
-// Another program lies over the game without the front; a click on it brings it to the
-// front. Whatever the tick saw a moment before, no key reaches it.
-TEST_F(LauncherTest, AClickThatBringsAnotherProgramToTheFrontGivesItNoKey) {
+// Another program lies over the game without being the foreground window; a click on it
+// makes it the foreground window. Whatever the tick saw a moment before, no key reaches it.
+TEST_F(LauncherTest, AClickThatMakesAnotherProgramTheForegroundWindowGivesItNoKey) {
     ASSERT_NO_FATAL_FAILURE(PlayAwayFromTheCorner());
     OtherProgram other("Zeuge", InTheGame(120, 120));
-    ASSERT_TRUE(ComesToTheFront(other.window()));
+    ASSERT_TRUE(BecomesForegroundWindow(other.window()));
     ASSERT_TRUE(SetWindowPos(other.window(), HWND_TOPMOST, 0, 0, 0, 0,
                              SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE));
     ASSERT_TRUE(MoveMouseTo(InTheGame(30, 30)));  // the game, clear of the other program
     ASSERT_TRUE(RunXdotool("click 1"));
-    ASSERT_TRUE(ComesToTheFront(game_));
+    ASSERT_TRUE(BecomesForegroundWindow(game_));
     ASSERT_TRUE(MoveMouseTo(InTheGame(150, 150)));  // inside the box, over the other program
     WaitForTheLayerToAct();
     const std::size_t before = other.Log().size();
     ASSERT_TRUE(RunXdotool("click 1"));
-    ASSERT_TRUE(ComesToTheFront(other.window()));
+    ASSERT_TRUE(BecomesForegroundWindow(other.window()));
     Sleep(500);  // ten ticks
     const std::string otherLog = other.Log().substr(std::min(before, other.Log().size()));
     EXPECT_EQ(Occurrences(otherLog, "down "), 0u) << "a key reached the other program: " << otherLog;
@@ -756,7 +758,7 @@ TEST_F(LauncherTest, AButtonHeldWhileAltIsHeldGivesNoAltEnter) {
     InstallWithMouse("1100006", kAwayFromTheCorner);  // buttons only
     StartLauncher();
     WaitForGame();
-    ASSERT_TRUE(ComesToTheFront(game_));
+    ASSERT_TRUE(BecomesForegroundWindow(game_));
     ASSERT_TRUE(MoveMouseTo(InTheGame(100, 100)));
     WaitForTheLayerToAct();
     const std::size_t mark = Log().size();
@@ -811,12 +813,12 @@ TEST_F(LauncherTest, ComingBackByAltTabMovesNoHero) {
     ASSERT_TRUE(MoveMouseTo(InTheGame(100, 100)));
     WaitForTheLayerToAct();
     OtherProgram other;
-    ASSERT_TRUE(ComesToTheFront(other.window()));
+    ASSERT_TRUE(BecomesForegroundWindow(other.window()));
     ASSERT_TRUE(MoveMouseTo(OtherProgram::kSpot));
     Sleep(300);
     const std::size_t mark = Log().size();
     ASSERT_TRUE(RunXdotool("key alt+Tab"));
-    ASSERT_TRUE(ComesToTheFront(game_)) << "Alt+Tab did not bring the game back";
+    ASSERT_TRUE(BecomesForegroundWindow(game_)) << "Alt+Tab did not bring the game back";
     Sleep(600);  // twelve ticks with the mouse still
     EXPECT_EQ(KeyDownsSince(mark), 0u) << "coming back moved the hero: " << folder_.Read("standin.log");
     ExpectArrowsAsTheCursorMoves();
@@ -829,7 +831,7 @@ TEST_F(LauncherTest, AWindowPartlyOffTheScreenGetsEveryDirection) {
     InstallWithMouse("1111116", {-150, 300});
     StartLauncher();
     WaitForGame();
-    ASSERT_TRUE(ComesToTheFront(game_));
+    ASSERT_TRUE(BecomesForegroundWindow(game_));
     const int y = InTheGame(0, 100).y;
     ASSERT_TRUE(MoveMouseTo({300, y}));  // out of the box to the right: put back into it
     ASSERT_TRUE(WaitUntil([&] { return Cursor().x < 100; }, 3000)) << Cursor().x;
@@ -859,7 +861,7 @@ TEST_F(LauncherTest, ARuntimeThatStartsItselfAgainIsTheGame) {
         << "the logo stayed over the child's window";
     EXPECT_TRUE(LoggedSince(0, "command \"" + folder_.File("RPG.res") + "\" --child"))
         << folder_.Read("standin.log");
-    ASSERT_TRUE(ComesToTheFront(game_));
+    ASSERT_TRUE(BecomesForegroundWindow(game_));
     ExpectArrowsAsTheCursorMoves();
     EndGame();
 }
@@ -870,7 +872,7 @@ TEST_F(LauncherTest, AFailingLauncherReleasesTheArrowItHolds) {
     InstallWithMouse("00010012", kAwayFromTheCorner);  // down only, a dead zone of 12 pixels
     StartLauncher();
     WaitForGame();
-    ASSERT_TRUE(ComesToTheFront(game_));
+    ASSERT_TRUE(BecomesForegroundWindow(game_));
     ASSERT_TRUE(MoveMouseTo(InTheGame(20, 100)));
     WaitForTheLayerToAct();
     ASSERT_TRUE(MoveMouseTo(InTheGame(20, 150)));
