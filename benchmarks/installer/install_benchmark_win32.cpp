@@ -86,6 +86,10 @@ public:
     bool Read(const std::string& path, Bytes& content, FileError* error) override {
         return Timed("read", &FileLayer::Read, path, content, error);
     }
+    bool ReadPart(const std::string& path, std::uint64_t offset, std::size_t size,
+                  Bytes& content, FileError* error) override {
+        return Timed("read", &FileLayer::ReadPart, path, offset, size, content, error);
+    }
     bool IsReadOnly(const std::string& path) override {
         return Timed("attribute query", &FileLayer::IsReadOnly, path);
     }
