@@ -16,6 +16,7 @@
 #include "benchmarks/timing.h"
 #include "installer/install_sequence.h"
 #include "installer/menu_patcher.h"
+#include "installer/pe_resources.h"
 #include "platform/file_steps/staged_files.h"
 #include "tests/support/scripted_message_boxes.h"
 #include "tests/support/silent_install_report.h"
@@ -30,10 +31,26 @@ constexpr std::size_t kRuntimeSizes[] = {1 << 20, 20 << 20};
 
 std::size_t runtimeSize = kRuntimeSizes[0];  // the size the projects below are made with
 
+Bytes LauncherImage() {
+    Bytes image;
+    ReadWholeFile(QM_LAUNCHER_IMAGE, image);
+    return image;
+}
+
+// A program with an icon group, a 32 x 32 icon and a version, as a game's runtime carries
+// them for the Launcher to take, followed by the menu bytes up to the size.
 const Bytes& Runtime() {
     static std::map<std::size_t, Bytes> runtimes;
     auto [at, made] = runtimes.try_emplace(runtimeSize);
-    if (made) at->second = MenuRuntime(runtimeSize);
+    if (!made) return at->second;
+    Bytes program = LauncherImage();
+    ReplaceResources(program,
+                     {{{{}, kIconGroupType}, {u"MAINICON", 0}, {{}, 0x411}, 0, Bytes(20, 0x14)},
+                      {{{}, kIconType}, {{}, 1}, {{}, 0x411}, 0, Bytes(4264, 0x03)},
+                      {{{}, kVersionType}, {{}, 1}, {{}, 0x411}, 0, Bytes(900, 0x16)}});
+    const Bytes menus = MenuRuntime(runtimeSize - program.size());
+    program.insert(program.end(), menus.begin(), menus.end());
+    at->second = std::move(program);
     return at->second;
 }
 
@@ -61,12 +78,6 @@ InstallRequest Request(const Project& project, bool menuPatch) {
     request.launcher = LauncherSettings{.mouse = translator::MouseSettings{{1, 1, 1, 1, 1, 1}, 6},
                                         .title = "Benchmark"};
     return request;
-}
-
-Bytes LauncherImage() {
-    Bytes image;
-    ReadWholeFile(QM_LAUNCHER_IMAGE, image);
-    return image;
 }
 
 auto FreshProject() { return std::make_unique<Project>(); }
