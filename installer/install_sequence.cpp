@@ -9,6 +9,24 @@
 #include "platform/file_steps/undo_journal.h"
 
 namespace qm {
+namespace {
+
+// What the Launcher needs of a runtime that is not read whole: its headers and the section
+// of its resources, a few kilobytes where the whole may be megabytes.
+bool ReadRuntimeResources(FileLayer& files, const std::string& path, Bytes& image) {
+    constexpr std::size_t kHeadSize = 4096;  // a linker's headers fit in one page
+    Bytes head;
+    if (!files.ReadPart(path, 0, kHeadSize, head, nullptr)) return false;
+    return ReadResourceImage(
+        head,
+        [&](std::uint64_t offset, std::uint32_t size, Bytes& content) {
+            return files.ReadPart(path, offset, size, content, nullptr);
+        },
+        image);
+}
+
+}  // namespace
+
 bool WriteLauncherFile(FileLayer& files, const ResourceReader& resources, int resourceId,
                        const PropertyBag& bag, const std::string& path, FileError* error,
                        const Bytes* runtime) {
@@ -146,10 +164,11 @@ bool InstallSequence::DeployLauncher(const InstallRequest& request,
     const std::string ready = ProjectFile(folder, kReadyLauncherName);
     if (launcher.mouse) report_.Status("Mauseinträge werden geschrieben");
     if (launcher.logo) report_.Status("Bildeinträge werden geschrieben");
-    // The bytes that become RPG.res give the Launcher the game's icon.
+    // The bytes that become RPG.res give the Launcher the game's icon; without a menu patch
+    // only the runtime's resources are read.
     Bytes standing;
     const Bytes* runtime = patchedRuntime;
-    if (!runtime && files_.Read(request.runtimePath, standing, nullptr)) runtime = &standing;
+    if (!runtime && ReadRuntimeResources(files_, request.runtimePath, standing)) runtime = &standing;
     if (!WriteLauncherFile(files_, resources_, kLauncherResourceId, BuildSettingsBag(launcher),
                            ready, &failed.error, runtime)) {
         failed.file = ShownName(kReadyLauncherName);

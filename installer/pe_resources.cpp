@@ -423,6 +423,40 @@ std::uint32_t PeImageChecksum(const Bytes& image) {
     return static_cast<std::uint32_t>(sum + image.size());
 }
 
+bool ReadResourceImage(const Bytes& head, const ImagePartReader& read, Bytes& image) {
+    const std::optional<PeImage> pe = ParsePe(head);
+    if (!pe || pe->directoryCount <= kResourceDirectory) return false;
+    Fields fields(head);
+    const std::uint32_t headers = fields.Get<std::uint32_t>(pe->SizeOfHeaders());
+    const std::uint32_t tree = fields.Get<std::uint32_t>(pe->Directory(kResourceDirectory));
+    const std::uint64_t tableEnd = pe->sectionTable + kSectionHeaderSize * pe->sections.size();
+    if (!fields.ok() || tree == 0 || headers < tableEnd) return false;
+    const auto holder = std::find_if(pe->sections.begin(), pe->sections.end(), [&](const Section& s) {
+        return tree >= s.virtualAddress && tree - s.virtualAddress < s.rawSize;
+    });
+    if (holder == pe->sections.end()) return false;
+    Bytes section;
+    if (!read(holder->rawOffset, holder->rawSize, section) || section.size() != holder->rawSize)
+        return false;
+    // Every other section keeps its address but no bytes in the file, so nothing is found
+    // there; the resources' section follows the headers at once.
+    Bytes smaller;
+    if (headers <= head.size())
+        smaller.assign(head.begin(), head.begin() + headers);
+    else if (!read(0, headers, smaller) || smaller.size() != headers)
+        return false;
+    for (std::size_t i = 0; i < pe->sections.size(); ++i) {
+        const std::uint64_t header = pe->sectionTable + kSectionHeaderSize * i;
+        if (pe->sections.begin() + static_cast<std::ptrdiff_t>(i) == holder)
+            Put(smaller, header + 20, headers);
+        else
+            Put(smaller, header + 16, std::uint32_t{0});
+    }
+    AppendBytes(smaller, section);
+    image = std::move(smaller);
+    return true;
+}
+
 bool TakeOverRuntimeIcons(Bytes& launcher, const Bytes& runtime) {
     std::vector<Resource> theirs;
     std::vector<Resource> ours;

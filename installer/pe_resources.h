@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,16 @@ inline constexpr std::uint16_t kVersionType = 16;    // RT_VERSION
 // The image's resources. False for bytes that are no PE image, or whose resource tree
 // points outside the file or holds more than a program could use.
 bool ReadResources(const Bytes& image, std::vector<Resource>& resources);
+
+// Reads `size` bytes of an image file from `offset` on.
+using ImagePartReader =
+    std::function<bool(std::uint64_t offset, std::uint32_t size, Bytes& content)>;
+
+// From an image file's first bytes `head`, a smaller image of its headers and the one
+// section that holds its resource tree, whose resources read as the whole file's do: a
+// runtime's icon without reading all of the runtime. False when `head` is no PE image, does
+// not hold the section table, or has no resource tree in a section.
+bool ReadResourceImage(const Bytes& head, const ImagePartReader& read, Bytes& image);
 
 // The image with `resources` as its whole resource tree (the first of two with the same
 // type, name and language counts), in a new section after its last one; what followed the

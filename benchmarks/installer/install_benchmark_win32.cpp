@@ -1,8 +1,12 @@
-// The install of a 20 MB runtime through the install sequence, from the click to the box
-// "Fertig", beside reading, writing, flushing and renaming the same file once in the same
-// run; then the sequence's parts one by one, to show where the time goes. The goal is an
-// install of at most 1.5 times the plain file work. A measurement to read, not a test.
+// The install of a 1 MB runtime (the size of a shipped one) and of a 20 MB one through the
+// install sequence, from the click to the box "Fertig", beside the plain file work of the
+// same outcome in the same run: the runtime read once, the journal, the patched runtime and
+// the Launcher each written and flushed once, then renamed into place. Then the sequence's
+// parts one by one, to show where the time goes. The goal is an install of at most 1.5 times
+// the plain file work. A measurement to read, not a test.
+#include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -12,6 +16,7 @@
 #include "benchmarks/timing.h"
 #include "installer/install_sequence.h"
 #include "installer/menu_patcher.h"
+#include "installer/pe_resources.h"
 #include "platform/file_steps/staged_files.h"
 #include "tests/support/scripted_message_boxes.h"
 #include "tests/support/silent_install_report.h"
@@ -22,11 +27,31 @@ namespace {
 
 using testing::TempFolder;
 
-constexpr std::size_t kRuntimeSize = 20 << 20;
+constexpr std::size_t kRuntimeSizes[] = {1 << 20, 20 << 20};
 
+std::size_t runtimeSize = kRuntimeSizes[0];  // the size the projects below are made with
+
+Bytes LauncherImage() {
+    Bytes image;
+    ReadWholeFile(QM_LAUNCHER_IMAGE, image);
+    return image;
+}
+
+// A program with an icon group, a 32 x 32 icon and a version, as a game's runtime carries
+// them for the Launcher to take, followed by the menu bytes up to the size.
 const Bytes& Runtime() {
-    static const Bytes runtime = MenuRuntime(kRuntimeSize);
-    return runtime;
+    static std::map<std::size_t, Bytes> runtimes;
+    auto [at, made] = runtimes.try_emplace(runtimeSize);
+    if (!made) return at->second;
+    Bytes program = LauncherImage();
+    ReplaceResources(program,
+                     {{{{}, kIconGroupType}, {u"MAINICON", 0}, {{}, 0x411}, 0, Bytes(20, 0x14)},
+                      {{{}, kIconType}, {{}, 1}, {{}, 0x411}, 0, Bytes(4264, 0x03)},
+                      {{{}, kVersionType}, {{}, 1}, {{}, 0x411}, 0, Bytes(900, 0x16)}});
+    const Bytes menus = MenuRuntime(runtimeSize - program.size());
+    program.insert(program.end(), menus.begin(), menus.end());
+    at->second = std::move(program);
+    return at->second;
 }
 
 // A fresh project with the shipped runtime.
@@ -55,12 +80,6 @@ InstallRequest Request(const Project& project, bool menuPatch) {
     return request;
 }
 
-Bytes LauncherImage() {
-    Bytes image;
-    ReadWholeFile(QM_LAUNCHER_IMAGE, image);
-    return image;
-}
-
 auto FreshProject() { return std::make_unique<Project>(); }
 
 // The real file steps, each kind of them timed: where an install's time goes.
@@ -77,6 +96,10 @@ public:
     }
     bool Read(const std::string& path, Bytes& content, FileError* error) override {
         return Timed("read", &FileLayer::Read, path, content, error);
+    }
+    bool ReadPart(const std::string& path, std::uint64_t offset, std::size_t size,
+                  Bytes& content, FileError* error) override {
+        return Timed("read", &FileLayer::ReadPart, path, offset, size, content, error);
     }
     bool IsReadOnly(const std::string& path) override {
         return Timed("attribute query", &FileLayer::IsReadOnly, path);
@@ -148,6 +171,28 @@ TimedFiles InstallSteps() {
     return files;
 }
 
+// What an install cannot do without: the folder's journal made, flushed and held; the
+// runtime read; its patched copy and the Launcher each written whole and flushed under a
+// part name, then renamed into place (the Launcher over the old runtime, whose space goes
+// back to the disk); the ini renamed; the journal deleted. No check, no attribute query.
+double PlainFileWork() {
+    static const Bytes image = LauncherImage();
+    return BestSecondsAfter(FreshProject, [](auto& project) {
+        HeldFile journal;
+        CreateHeldFile(project->File("~qm~QM.run"), {}, journal);
+        Bytes content;
+        ReadWholeFile(project->File("RPG_RT.exe"), content);
+        CreateNewFile(project->File("~qm~PG.re~"), content);  // flushes before it closes
+        RenameFile(project->File("~qm~PG.re~"), project->File("RPG.res"));
+        CreateNewFile(project->File("~qm~RT.ne~"), image);
+        MoveOver(project->File("~qm~RT.ne~"), project->File("RPG_RT.exe"));
+        RenameFile(project->File("RPG_RT.ini"), project->File("RPG.ini"));
+        journal.Release();
+        RemoveFile(project->File("~qm~QM.run"));
+    });
+}
+
+// The floor as this benchmark had it first: one file read, written, flushed and renamed.
 double ReadWriteFlushRename() {
     return BestSecondsAfter(FreshProject, [](auto& project) {
         Bytes content;
@@ -188,18 +233,20 @@ void PrintPart(const char* what, double seconds, double plain) {
     std::printf("  %-34s %7.1f ms  %5.2f\n", what, seconds * 1e3, seconds / plain);
 }
 
-}  // namespace
-}  // namespace qm::benchmarks
-
-int main() {
-    using namespace qm::benchmarks;
-    const double install = Install();
-    const double plain = ReadWriteFlushRename();
+void MeasureSize(std::size_t size) {
+    runtimeSize = size;
+    // Taken in turn twice, so that a stretch of a busy shared machine weighs on both.
+    double install = 1e300, plain = 1e300;
+    for (int turn = 0; turn < 2; ++turn) {
+        install = std::min(install, Install());
+        plain = std::min(plain, PlainFileWork());
+    }
     std::printf("Install of a %zu MB runtime (goal: at most 1.5 times the plain file work)\n",
-                kRuntimeSize >> 20);
+                size >> 20);
     std::printf("  %-34s %7s     %5s\n", "", "", "ratio");
     PrintPart("install, click to \"Fertig\"", install, plain);
-    PrintPart("read, write, flush, rename once", plain, plain);
+    PrintPart("plain file work of the install", plain, plain);
+    PrintPart("read, write, flush, rename once", ReadWriteFlushRename(), plain);
     std::printf("Parts of the install\n");
     PrintPart("read the runtime", Read(), plain);
     PrintPart("patch the menus in memory", Patch(), plain);
@@ -211,5 +258,12 @@ int main() {
         const std::string what = kind + " (" + std::to_string(spent.second) + ")";
         PrintPart(what.c_str(), spent.first, plain);
     }
+}
+
+}  // namespace
+}  // namespace qm::benchmarks
+
+int main() {
+    for (const std::size_t size : qm::benchmarks::kRuntimeSizes) qm::benchmarks::MeasureSize(size);
     return 0;
 }

@@ -11,6 +11,10 @@ public:
     bool Read(const std::string& path, Bytes& content, FileError* error) override {
         return ReadWholeFile(path, content, error);
     }
+    bool ReadPart(const std::string& path, std::uint64_t offset, std::size_t size,
+                  Bytes& content, FileError* error) override {
+        return ReadFilePart(path, offset, size, content, error);
+    }
     bool IsReadOnly(const std::string& path) override { return qm::IsReadOnly(path); }
     HoldOutcome Hold(const std::string& path, HeldFile& held, Bytes& content) override {
         return HoldFile(path, held, content);

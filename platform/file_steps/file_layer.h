@@ -17,6 +17,9 @@ public:
     virtual bool IsHeldOpen(const std::string& path) = 0;
     virtual bool IsLink(const std::string& path) = 0;
     virtual bool Read(const std::string& path, Bytes& content, FileError* error) = 0;
+    // Up to `size` bytes from `offset` on (ReadFilePart).
+    virtual bool ReadPart(const std::string& path, std::uint64_t offset, std::size_t size,
+                          Bytes& content, FileError* error) = 0;
     virtual bool IsReadOnly(const std::string& path) = 0;
     // Takes hold of an existing file and reads it (HoldFile).
     virtual HoldOutcome Hold(const std::string& path, HeldFile& held, Bytes& content) = 0;

@@ -58,6 +58,10 @@ bool IsHeldOpen(const std::string& path);
 
 bool ReadWholeFile(const std::string& path, Bytes& content, FileError* error = nullptr);
 
+// Up to `size` bytes of the file from `offset` on: fewer where the file ends first.
+bool ReadFilePart(const std::string& path, std::uint64_t offset, std::size_t size, Bytes& content,
+                  FileError* error = nullptr);
+
 // Creates a file that must not exist yet and fills it.
 bool CreateNewFile(const std::string& path, const Bytes& content,
                    FileError* error = nullptr);

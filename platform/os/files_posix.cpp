@@ -165,6 +165,25 @@ bool ReadWholeFile(const std::string& path, Bytes& content, FileError* error) {
     return true;
 }
 
+bool ReadFilePart(const std::string& path, std::uint64_t offset, std::size_t size, Bytes& content,
+                  FileError* error) {
+    Descriptor file(::open(Native(path).c_str(), O_RDONLY | O_CLOEXEC));
+    if (!file.valid()) return Fail(error);
+    Bytes buffer(size);
+    std::size_t done = 0;
+    while (done < buffer.size()) {
+        const ssize_t n = ::pread(file.get(), buffer.data() + done, buffer.size() - done,
+                                  static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return Fail(error);
+        if (n == 0) break;  // the end of the file
+        done += static_cast<std::size_t>(n);
+    }
+    buffer.resize(done);
+    content = std::move(buffer);
+    return true;
+}
+
 bool CreateNewFile(const std::string& path, const Bytes& content, FileError* error) {
     return WriteNewFile(Native(path), O_EXCL, 0644, content, error);
 }

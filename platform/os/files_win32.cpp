@@ -179,6 +179,28 @@ bool ReadWholeFile(const std::string& path, Bytes& content, FileError* error) {
     return true;
 }
 
+bool ReadFilePart(const std::string& path, std::uint64_t offset, std::size_t size, Bytes& content,
+                  FileError* error) {
+    UniqueHandle file(CreateFileW(Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid()) return Fail(error);
+    LARGE_INTEGER at{};
+    at.QuadPart = static_cast<LONGLONG>(offset);
+    if (!SetFilePointerEx(file.get(), at, nullptr, FILE_BEGIN)) return Fail(error);
+    Bytes buffer(size);
+    std::size_t done = 0;
+    while (done < buffer.size()) {
+        DWORD read = 0;
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(buffer.size() - done, 1u << 24));
+        if (!ReadFile(file.get(), buffer.data() + done, chunk, &read, nullptr)) return Fail(error);
+        if (read == 0) break;  // the end of the file
+        done += read;
+    }
+    buffer.resize(done);
+    content = std::move(buffer);
+    return true;
+}
+
 bool CreateNewFile(const std::string& path, const Bytes& content, FileError* error) {
     return WriteNewFile(path, CREATE_NEW, content, error);
 }

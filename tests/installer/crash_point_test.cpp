@@ -304,11 +304,14 @@ TEST_P(CrashPointTest, ACutOffRecoveryIsFinishedByTheNextOne) {
     }
 }
 
-// The sequences above that install a runtime with an icon do give the Launcher its icon.
+// The sequences above that install a runtime with an icon do give the Launcher its icon,
+// with the runtime read whole for its menus or only its resources without.
 TEST(CrashPointRuntimeTest, TheIconRuntimesLauncherCarriesItsIcon) {
-    for (const InstallMode mode : {kFreshProject, kPatchedProject}) {
+    for (const auto& [mode, menuPatch] : {std::pair{kFreshProject, true}, {kPatchedProject, true},
+                                          {kFreshProject, false}, {kPatchedProject, false}}) {
+        SCOPED_TRACE(std::to_string(mode) + (menuPatch ? " with the menu patch" : " without"));
         const Sequence sequence =
-            Installing("icon", mode, {.menuPatch = true, .logo = false, .iconRuntime = true});
+            Installing("icon", mode, {.menuPatch = menuPatch, .logo = false, .iconRuntime = true});
         Project project(sequence.before);
         sequence.run(RealFiles(), project.folder.path());
         const std::string launcher = project.folder.Read("RPG_RT.exe");

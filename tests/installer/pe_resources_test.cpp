@@ -184,6 +184,58 @@ INSTANTIATE_TEST_SUITE_P(
         TakeOverCase{"None", [](const Resource&) { return false; }, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// An image file in memory, read in parts as ReadResourceImage reads one; counts the bytes.
+struct PartReader {
+    explicit PartReader(const Bytes& file) : file(file) {}
+    ImagePartReader reader() {
+        return [this](std::uint64_t offset, std::uint32_t size, Bytes& content) {
+            const std::uint64_t from = std::min<std::uint64_t>(offset, file.size());
+            const std::uint64_t to = std::min<std::uint64_t>(from + size, file.size());
+            content.assign(file.begin() + static_cast<std::ptrdiff_t>(from),
+                           file.begin() + static_cast<std::ptrdiff_t>(to));
+            read += content.size();
+            return true;
+        };
+    }
+    Bytes Head(std::size_t size) const {
+        return Bytes(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(std::min(size, file.size())));
+    }
+    const Bytes& file;
+    std::size_t read = 0;
+};
+
+// A large runtime's resources from its headers and one section: the same resources, and so
+// the same Launcher, as from the whole file, for a head that holds the headers or less.
+TEST(ReadResourceImageTest, GivesTheResourcesOfTheWholeFileFromItsResourceSection) {
+    Bytes runtime = WithResources(kGameResources);
+    const std::size_t imageSize = runtime.size();
+    runtime.resize(imageSize + (4 << 20), 0x5A);  // what follows the sections, as a game's data
+    Bytes launcherFromWhole = LauncherImage();
+    ASSERT_TRUE(TakeOverRuntimeIcons(launcherFromWhole, runtime));
+    // The headers end in spare room after the section table: a head may stop before it.
+    const std::size_t pe = Field32(runtime, 0x3C);
+    const std::size_t tableEnd = pe + 24 + (runtime[pe + 20] | runtime[pe + 21] << 8) +
+                                 40 * (runtime[pe + 6] | runtime[pe + 7] << 8);
+    ASSERT_LT(tableEnd, Field32(runtime, OptionalHeader(runtime) + 60));
+    for (const std::size_t headSize : {std::size_t{4096}, tableEnd}) {
+        SCOPED_TRACE(headSize);
+        PartReader file(runtime);
+        Bytes smaller;
+        ASSERT_TRUE(ReadResourceImage(file.Head(headSize), file.reader(), smaller));
+        EXPECT_EQ(Described(ResourcesOf(smaller)), Described(ResourcesOf(runtime)));
+        EXPECT_LT(file.read + headSize, imageSize);
+        Bytes launcher = LauncherImage();
+        ASSERT_TRUE(TakeOverRuntimeIcons(launcher, smaller));
+        EXPECT_EQ(launcher, launcherFromWhole);
+    }
+}
+
+TEST(ReadResourceImageTest, AnImageWithoutResourcesGivesNone) {
+    PartReader file(LauncherImage());
+    Bytes smaller;
+    EXPECT_FALSE(ReadResourceImage(file.Head(4096), file.reader(), smaller));
+}
+
 // A runtime whose image does not read leaves the Launcher as it is, whatever its damage.
 struct Damage {
     const char* name;
@@ -201,6 +253,13 @@ TEST_P(DamagedRuntimeTest, LeavesTheLauncherAsItIs) {
     Bytes launcher = LauncherImage();
     EXPECT_FALSE(TakeOverRuntimeIcons(launcher, runtime));
     EXPECT_EQ(launcher, LauncherImage());
+    // Nor do its headers and resource section read as resources.
+    PartReader file(runtime);
+    Bytes smaller;
+    if (ReadResourceImage(file.Head(4096), file.reader(), smaller)) {
+        EXPECT_FALSE(TakeOverRuntimeIcons(launcher, smaller));
+        EXPECT_EQ(launcher, LauncherImage());
+    }
 }
 
 // The root table's first entry and its target.

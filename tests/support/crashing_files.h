@@ -35,6 +35,10 @@ public:
     bool Read(const std::string& path, Bytes& content, FileError* error) override {
         return disk_.Read(path, content, error);
     }
+    bool ReadPart(const std::string& path, std::uint64_t offset, std::size_t size,
+                  Bytes& content, FileError* error) override {
+        return disk_.ReadPart(path, offset, size, content, error);
+    }
     bool IsReadOnly(const std::string& path) override { return disk_.IsReadOnly(path); }
     HoldOutcome Hold(const std::string& path, HeldFile& held, Bytes& content) override {
         return disk_.Hold(path, held, content);
