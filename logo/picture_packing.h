@@ -25,4 +25,10 @@ Bytes PackPicture(const Picture& picture);
 // side; the side is checked before any pixel memory is taken.
 std::optional<Picture> UnpackPicture(std::span<const std::uint8_t> packed);
 
+// The same, straight into the form the logo window draws, blended over `background`
+// (0x00BBGGRR): the same pixels as ComposeOverBackground of UnpackPicture, without the
+// RGBA copy between.
+std::optional<ScreenPicture> UnpackPictureOver(std::span<const std::uint8_t> packed,
+                                               std::uint32_t background);
+
 }  // namespace qm

@@ -72,9 +72,44 @@ bool Unfilter(std::uint8_t* line, const std::uint8_t* above, std::size_t rowByte
     return true;
 }
 
-// One row of samples as RGBA pixels; false for an index past the palette.
+// The pixels as the Picture holds them: R, G, B, A.
+struct RgbaPixels {
+    void Put(std::uint8_t* out, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+             std::uint8_t a) const {
+        out[0] = r;
+        out[1] = g;
+        out[2] = b;
+        out[3] = a;
+    }
+};
+
+// The pixels as the logo window draws them: B, G, R and a zero byte, over the background.
+struct ScreenPixels {
+    std::uint8_t red = 0;
+    std::uint8_t green = 0;
+    std::uint8_t blue = 0;
+
+    void Put(std::uint8_t* out, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+             std::uint8_t a) const {
+        if (a == 0xFF) {
+            out[0] = b;
+            out[1] = g;
+            out[2] = r;
+        } else {
+            out[0] = BlendOver(b, blue, a);
+            out[1] = BlendOver(g, green, a);
+            out[2] = BlendOver(r, red, a);
+        }
+        out[3] = 0;
+    }
+};
+
+// One row of samples as pixels of the output's form; false for an index past the
+// palette. `palette` holds the colours already in that form, four bytes each.
+template <typename Pixels>
 bool ExpandRow(const std::uint8_t* row, int width, Form form,
-               std::span<const std::uint8_t> palette, int bitsPerPixel, std::uint8_t* out) {
+               std::span<const std::uint8_t> palette, int bitsPerPixel, const Pixels& pixels,
+               std::uint8_t* out) {
     switch (form) {
         case Form::Palette:
             for (int x = 0; x < width; ++x, out += 4) {
@@ -86,27 +121,19 @@ bool ExpandRow(const std::uint8_t* row, int width, Form form,
             }
             return true;
         case Form::Grey:
-            for (int x = 0; x < width; ++x, out += 4) {
-                out[0] = out[1] = out[2] = row[x];
-                out[3] = 0xFF;
-            }
+            for (int x = 0; x < width; ++x, out += 4) pixels.Put(out, row[x], row[x], row[x], 0xFF);
             return true;
         case Form::GreyAlpha:
-            for (int x = 0; x < width; ++x, out += 4) {
-                out[0] = out[1] = out[2] = row[2 * x];
-                out[3] = row[2 * x + 1];
-            }
+            for (int x = 0; x < width; ++x, out += 4)
+                pixels.Put(out, row[2 * x], row[2 * x], row[2 * x], row[2 * x + 1]);
             return true;
         case Form::Rgb:
-            for (int x = 0; x < width; ++x, out += 4) {
-                out[0] = row[3 * x];
-                out[1] = row[3 * x + 1];
-                out[2] = row[3 * x + 2];
-                out[3] = 0xFF;
-            }
+            for (int x = 0; x < width; ++x, out += 4, row += 3)
+                pixels.Put(out, row[0], row[1], row[2], 0xFF);
             return true;
         case Form::Rgba:
-            std::copy_n(row, std::size_t(width) * 4, out);
+            for (int x = 0; x < width; ++x, out += 4, row += 4)
+                pixels.Put(out, row[0], row[1], row[2], row[3]);
             return true;
     }
     return false;
@@ -125,7 +152,13 @@ int RowsTheStreamCanHold(std::size_t streamBytes, std::size_t lineBytes, int hei
 
 }  // namespace
 
-std::optional<Picture> UnpackPicture(std::span<const std::uint8_t> packedForm) {
+namespace {
+
+// Unpacks into `out`, as `pixels` writes them; false for data that is not a whole packed
+// picture.
+template <typename Pixels>
+bool Unpack(std::span<const std::uint8_t> packedForm, const Pixels& pixels, int& pictureWidth,
+            int& pictureHeight, std::vector<std::uint8_t>& out) {
     ByteReader reader(packedForm);
     const auto width = reader.Read<std::uint32_t>();
     const auto height = reader.Read<std::uint32_t>();
@@ -134,34 +167,58 @@ std::optional<Picture> UnpackPicture(std::span<const std::uint8_t> packedForm) {
     // A picture without pixels is no logo: no packer of ours writes one.
     if (!reader.ok() || width == 0 || height == 0 || width > kLargest || height > kLargest ||
         formByte > packed::kLastForm)
-        return std::nullopt;
+        return false;
     const auto form = static_cast<Form>(formByte);
     std::span<const std::uint8_t> palette;
     if (form == Form::Palette) palette = reader.Take((reader.Read<std::uint8_t>() + std::size_t{1}) * 4);
     const std::span<const std::uint8_t> deflated = reader.Take(reader.remaining());
-    if (!reader.ok()) return std::nullopt;
+    if (!reader.ok()) return false;
+    // The colours once in the output's form, so that each pixel is a copy.
+    Bytes colours(palette.size());
+    for (std::size_t i = 0; i + 3 < palette.size(); i += 4)
+        pixels.Put(&colours[i], palette[i], palette[i + 1], palette[i + 2], palette[i + 3]);
 
-    Picture picture{static_cast<int>(width), static_cast<int>(height), {}};
+    pictureWidth = static_cast<int>(width);
+    pictureHeight = static_cast<int>(height);
     const int bits = packed::BitsPerPixel(form, static_cast<int>(palette.size() / 4));
-    const std::size_t rowBytes = packed::RowBytes(picture.width, bits);
+    const std::size_t rowBytes = packed::RowBytes(pictureWidth, bits);
     // Two lines, each a filter byte and a row: the one being restored and the one above.
     Bytes lines(2 * (rowBytes + 1), 0);
     std::uint8_t* line = lines.data();
     std::uint8_t* lineAbove = line + rowBytes + 1;  // all zeros above the first row
-    const std::size_t pixelRowBytes = std::size_t(picture.width) * 4;
-    picture.rgba.reserve(pixelRowBytes * RowsTheStreamCanHold(deflated.size(), rowBytes + 1,
-                                                              picture.height));
+    const std::size_t pixelRowBytes = std::size_t(pictureWidth) * 4;
+    out.clear();
+    out.reserve(pixelRowBytes * RowsTheStreamCanHold(deflated.size(), rowBytes + 1, pictureHeight));
     RowInflater inflater(deflated);
-    for (int y = 0; y < picture.height; ++y) {
-        if (!inflater.Next(line, rowBytes + 1)) return std::nullopt;
-        picture.rgba.resize(picture.rgba.size() + pixelRowBytes);
+    for (int y = 0; y < pictureHeight; ++y) {
+        if (!inflater.Next(line, rowBytes + 1)) return false;
+        out.resize(out.size() + pixelRowBytes);
         if (!Unfilter(line, lineAbove + 1, rowBytes, packed::FilterDistance(bits)) ||
-            !ExpandRow(line + 1, picture.width, form, palette, bits,
-                       picture.rgba.data() + pixelRowBytes * y))
-            return std::nullopt;
+            !ExpandRow(line + 1, pictureWidth, form, colours, bits, pixels,
+                       out.data() + pixelRowBytes * y))
+            return false;
         std::swap(line, lineAbove);
     }
-    if (!inflater.EndsHere()) return std::nullopt;
+    return inflater.EndsHere();
+}
+
+}  // namespace
+
+std::optional<Picture> UnpackPicture(std::span<const std::uint8_t> packedForm) {
+    Picture picture;
+    if (!Unpack(packedForm, RgbaPixels{}, picture.width, picture.height, picture.rgba))
+        return std::nullopt;
+    return picture;
+}
+
+std::optional<ScreenPicture> UnpackPictureOver(std::span<const std::uint8_t> packedForm,
+                                               std::uint32_t background) {
+    const ScreenPixels pixels{static_cast<std::uint8_t>(background & 0xFF),
+                              static_cast<std::uint8_t>(background >> 8 & 0xFF),
+                              static_cast<std::uint8_t>(background >> 16 & 0xFF)};
+    ScreenPicture picture;
+    if (!Unpack(packedForm, pixels, picture.width, picture.height, picture.bgrx))
+        return std::nullopt;
     return picture;
 }
 

@@ -41,6 +41,49 @@ TEST(PropertyBagTest, RestoresEveryKindValueAndOrder) {
     EXPECT_EQ(*restored->ReadPicture("Image"), TestPicture(3, 2));
 }
 
+// The Launcher reads its bag with the logo left packed and unpacks it itself.
+TEST(PropertyBagTest, APictureLeftPackedUnpacksToTheSamePixels) {
+    const Bytes content = EveryKind().Serialize();
+    const std::optional<PropertyBag> restored =
+        PropertyBag::Deserialize(content, PropertyBag::Pictures::LeavePacked);
+    ASSERT_TRUE(restored.has_value());
+    EXPECT_EQ(restored->ReadText("Title"), std::string("\x83\x51\x81\x5B\x83\x80\0\xFF", 8));
+    EXPECT_EQ(restored->ReadInteger("Picture"), std::int16_t{1});
+    ASSERT_NE(restored->ReadPicture("Image"), nullptr);
+    EXPECT_TRUE(restored->ReadPicture("Image")->empty());
+    const auto packed = restored->PackedPicture("Image");
+    ASSERT_TRUE(packed.has_value());
+    EXPECT_EQ(UnpackPicture(*packed), TestPicture(3, 2));
+    EXPECT_FALSE(restored->PackedPicture("Title").has_value());
+}
+
+// The checksum holds, the picture does not unpack: a whole read refuses the bag, a read
+// that leaves it packed leaves the refusal to the one who unpacks it.
+TEST(PropertyBagTest, APictureThatDoesNotUnpackIsRefusedWhenItIsUnpacked) {
+    PropertyBag bag;
+    bag.Write("Title", std::string("Demo"));
+    bag.Write("Image", TestPicture(4, 4));
+    Bytes content = bag.Serialize();
+    // The packed picture's last byte (its stream's check), then the bag sealed anew.
+    content.resize(content.size() - 4);
+    content.back() ^= 0x01;
+    AppendLittleEndian(content, Crc32(content));
+    EXPECT_FALSE(PropertyBag::Deserialize(content).has_value());
+    const std::optional<PropertyBag> packed =
+        PropertyBag::Deserialize(content, PropertyBag::Pictures::LeavePacked);
+    ASSERT_TRUE(packed.has_value());
+    ASSERT_TRUE(packed->PackedPicture("Image").has_value());
+    EXPECT_FALSE(UnpackPicture(*packed->PackedPicture("Image")).has_value());
+}
+
+TEST(PropertyBagTest, WritingOverAPictureLeftPackedDropsItsPackedBytes) {
+    const Bytes content = EveryKind().Serialize();
+    PropertyBag bag = *PropertyBag::Deserialize(content, PropertyBag::Pictures::LeavePacked);
+    bag.Write("Image", TestPicture(1, 1));
+    EXPECT_FALSE(bag.PackedPicture("Image").has_value());
+    EXPECT_EQ(*bag.ReadPicture("Image"), TestPicture(1, 1));
+}
+
 TEST(PropertyBagTest, AnEmptyBagRestoresEmpty) {
     const std::optional<PropertyBag> restored = PropertyBag::Deserialize(PropertyBag().Serialize());
     ASSERT_TRUE(restored.has_value());
@@ -156,13 +199,17 @@ TEST(PropertyBagTest, AnEarlierBagWithAnUnpackedPictureStillRestores) {
     // Two rows: the pixels fill the whole size, not one row of it.
     raw.insert(raw.end(), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16});
     AppendLittleEndian(raw, Crc32(raw));
-    const std::optional<PropertyBag> restored = PropertyBag::Deserialize(raw);
-    ASSERT_TRUE(restored.has_value());
-    EXPECT_EQ(restored->ReadText("Title"), "Demo");
-    EXPECT_EQ(restored->ReadInteger("Picture"), std::int16_t{1});
-    ASSERT_NE(restored->ReadPicture("Image"), nullptr);
-    EXPECT_EQ(*restored->ReadPicture("Image"),
-              (Picture{2, 2, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}}));
+    // The Launcher's reading too: there is nothing packed to leave so.
+    for (const auto pictures : {PropertyBag::Pictures::Unpack, PropertyBag::Pictures::LeavePacked}) {
+        const std::optional<PropertyBag> restored = PropertyBag::Deserialize(raw, pictures);
+        ASSERT_TRUE(restored.has_value());
+        EXPECT_FALSE(restored->PackedPicture("Image").has_value());
+        EXPECT_EQ(restored->ReadText("Title"), "Demo");
+        EXPECT_EQ(restored->ReadInteger("Picture"), std::int16_t{1});
+        ASSERT_NE(restored->ReadPicture("Image"), nullptr);
+        EXPECT_EQ(*restored->ReadPicture("Image"),
+                  (Picture{2, 2, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}}));
+    }
 }
 
 struct MalformedCase {

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "common/byte_stream.h"
+#include "logo/logo_layout.h"
 #include "tests/data/hostile_pictures.h"
 #include "tests/logo/largest_request.h"
 
@@ -54,6 +55,18 @@ TEST_P(PicturePackingTest, UnpacksToTheSamePixelsAndSize) {
     EXPECT_EQ(unpacked->width, picture.width);
     EXPECT_EQ(unpacked->height, picture.height);
     EXPECT_TRUE(unpacked->rgba == picture.rgba) << "the pixels differ";
+}
+
+// The logo window's form comes straight from the packed rows: every form, alpha included,
+// gives the pixels that blending the unpacked picture gives.
+TEST_P(PicturePackingTest, UnpacksOverABackgroundAsTheComposedPicture) {
+    const Picture picture = GetParam().picture();
+    constexpr std::uint32_t kBackground = 0x00336699;
+    const std::optional<ScreenPicture> shown = UnpackPictureOver(PackPicture(picture), kBackground);
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_EQ(shown->width, picture.width);
+    EXPECT_EQ(shown->height, picture.height);
+    EXPECT_TRUE(shown->bgrx == ComposeOverBackground(picture, kBackground)) << "the pixels differ";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -116,6 +129,7 @@ TEST_P(DamagedPackingTest, DoesNotUnpackAndTakesNoMoreThanItsBytesCanGive) {
     const Bytes packed = GetParam().packed();
     const testing::LargestRequest largest;
     EXPECT_FALSE(UnpackPicture(packed).has_value());
+    EXPECT_FALSE(UnpackPictureOver(packed, 0).has_value());
     EXPECT_LE(largest.bytes(), std::size_t{1} << 20);
 }
 
