@@ -34,15 +34,19 @@ std::optional<Picture> ReadUnpackedPicture(ByteReader& reader) {
 }
 
 // A packed picture's bytes, when they are to stay packed.
-using LeftPacked = std::optional<std::span<const std::uint8_t>>;
+using LeftPacked = std::optional<PropertyBag::PackedBytes>;
+
+PackedLayout LayoutOf(std::uint16_t version) {
+    return version == kOneStreamPictures ? PackedLayout::OneStream : PackedLayout::Strips;
+}
 
 std::optional<Picture> ReadPicture(ByteReader& reader, std::uint16_t version,
                                    LeftPacked* packed) {
     if (version == kUnpackedPictures) return ReadUnpackedPicture(reader);
     const std::span<const std::uint8_t> run = ReadRun(reader);
     if (!reader.ok()) return std::nullopt;
-    if (!packed) return UnpackPicture(run);
-    *packed = run;
+    if (!packed) return UnpackPicture(run, LayoutOf(version));
+    *packed = PropertyBag::PackedBytes{run, LayoutOf(version)};
     return Picture{};
 }
 
@@ -106,7 +110,7 @@ const Picture* PropertyBag::ReadPicture(const std::string& key) const {
     return value ? std::get_if<Picture>(value) : nullptr;
 }
 
-std::optional<std::span<const std::uint8_t>> PropertyBag::PackedPicture(
+std::optional<PropertyBag::PackedBytes> PropertyBag::PackedPicture(
     const std::string& key) const {
     for (const auto& [name, packed] : packedPictures_)
         if (name == key) return packed;
@@ -125,7 +129,7 @@ std::optional<PropertyBag> PropertyBag::Deserialize(std::span<const std::uint8_t
     const auto version = reader.Read<std::uint16_t>();
     const auto count = reader.Read<std::uint32_t>();
     if (!reader.ok() || !std::equal(magic.begin(), magic.end(), kMagic.begin()) ||
-        (version != kVersion && version != kUnpackedPictures))
+        (version != kVersion && version != kOneStreamPictures && version != kUnpackedPictures))
         return std::nullopt;
 
     PropertyBag bag;

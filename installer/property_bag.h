@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "logo/picture.h"
+#include "logo/picture_packing.h"
 #include "platform/os/files.h"
 
 namespace qm {
@@ -34,7 +35,11 @@ public:
 
     // A picture that the reader left packed: its packed bytes, which point into the
     // content the bag was restored from; nothing for any other key.
-    std::optional<std::span<const std::uint8_t>> PackedPicture(const std::string& key) const;
+    struct PackedBytes {
+        std::span<const std::uint8_t> bytes;
+        PackedLayout layout;
+    };
+    std::optional<PackedBytes> PackedPicture(const std::string& key) const;
 
     Bytes Serialize() const;
     // Nothing when the bytes are not a whole, good bag. Pictures left packed hold no
@@ -46,7 +51,7 @@ public:
 
 private:
     std::vector<std::pair<std::string, Value>> entries_;
-    std::vector<std::pair<std::string, std::span<const std::uint8_t>>> packedPictures_;
+    std::vector<std::pair<std::string, PackedBytes>> packedPictures_;
 };
 
 }  // namespace qm

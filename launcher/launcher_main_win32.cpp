@@ -7,6 +7,7 @@
 #include <exception>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "installer/settings_block.h"
 #include "launcher/own_file.h"
@@ -73,12 +74,41 @@ public:
     ~ReleaseArrowIfFailing() { layerToRelease = nullptr; }
 };
 
+struct JobStart {
+    void (*job)(void*, int);
+    void* context;
+    int index;
+};
+
+DWORD WINAPI RunJob(void* start) {
+    const JobStart& s = *static_cast<const JobStart*>(start);
+    s.job(s.context, s.index);
+    return 0;
+}
+
+// Each job on a thread of its own, the last on the calling thread; a job whose thread
+// cannot be had runs there too.
+void RunOnThreads(int count, void (*job)(void* context, int index), void* context) {
+    std::vector<JobStart> starts;
+    for (int i = 0; i < count; ++i) starts.push_back({job, context, i});
+    std::vector<UniqueHandle> threads;
+    for (int i = 0; i + 1 < count; ++i) {
+        UniqueHandle thread(CreateThread(nullptr, 0, &RunJob, &starts[i], 0, nullptr));
+        if (thread.valid())
+            threads.push_back(std::move(thread));
+        else
+            job(context, i);
+    }
+    if (count > 0) job(context, count - 1);
+    for (const UniqueHandle& thread : threads) WaitForSingleObject(thread.get(), INFINITE);
+}
+
 // Unpacks the logo on a thread of its own, begun before the logo window is made: under
 // Wine the first window of a process takes about as long to make as a full-HD photo takes
 // to unpack, so the one hides behind the other.
 class LogoUnpacking {
 public:
-    LogoUnpacking(std::span<const std::uint8_t> packed, COLORREF background)
+    LogoUnpacking(PropertyBag::PackedBytes packed, COLORREF background)
         : packed_(packed), background_(background) {
         thread_.reset(CreateThread(nullptr, 0, &Unpack, this, 0, nullptr));
         if (!thread_.valid()) Unpack(this);  // no thread to be had: unpacked here, before the window
@@ -96,14 +126,15 @@ public:
 private:
     static DWORD WINAPI Unpack(void* self) {
         LogoUnpacking& unpacking = *static_cast<LogoUnpacking*>(self);
-        unpacking.picture_ = UnpackPictureOver(unpacking.packed_, unpacking.background_);
+        unpacking.picture_ = UnpackPictureOver(unpacking.packed_.bytes, unpacking.background_,
+                                               unpacking.packed_.layout, &RunOnThreads);
         return 0;
     }
     void Wait() {
         if (thread_.valid()) WaitForSingleObject(thread_.get(), INFINITE);
     }
 
-    std::span<const std::uint8_t> packed_;
+    PropertyBag::PackedBytes packed_;
     COLORREF background_;
     std::optional<ScreenPicture> picture_;
     UniqueHandle thread_;
@@ -148,6 +179,7 @@ int Run(const OwnFile& own) {
             bag = PropertyBag();
             entries = ReadLauncherEntries(bag);
             plan = PlanStartup(entries, gameExists);
+            if (plan.endAtOnce) return 0;
         } else if (made) {
             logo.ShowScreenPicture(std::move(image), plan.framedLogo);
         }

@@ -143,22 +143,68 @@ bool ExpandRow(const std::uint8_t* row, int width, Form form,
 // so a stream gives at most 1032 bytes for each of its own.
 constexpr std::uint64_t kMostInflatedPerByte = 1032;
 
-// The rows a stream of `streamBytes` can inflate to at most: the picture's memory is
-// reserved for those, and grows past them only as further rows arrive.
-int RowsTheStreamCanHold(std::size_t streamBytes, std::size_t lineBytes, int height) {
-    const std::uint64_t rows = streamBytes * kMostInflatedPerByte / lineBytes + 1;
-    return static_cast<int>(std::min<std::uint64_t>(rows, height));
+// Whether a stream of `streamBytes` can inflate to `rows` lines at all: the picture's
+// memory is taken only for rows that the streams can give.
+bool StreamCanHold(std::size_t streamBytes, std::size_t lineBytes, int rows) {
+    return streamBytes * kMostInflatedPerByte / lineBytes + 1 >= std::uint64_t(rows);
 }
 
+// The packed form's parts once read, and the work of one strip: its rows inflated,
+// unfiltered and expanded into the output at their place.
+template <typename Pixels>
+struct Unpacking {
+    const Pixels* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    Form form = Form::Rgba;
+    Bytes colours;  // the palette in the output's form
+    int bits = 0;
+    std::size_t rowBytes = 0;
+    std::vector<std::span<const std::uint8_t>> strips;
+    std::vector<std::uint8_t> stripUnpacked;  // one for each strip, 1 once it is whole
+    std::uint8_t* out = nullptr;
+
+    int FirstRow(std::size_t strip) const {
+        return static_cast<int>(std::uint64_t(height) * strip / strips.size());
+    }
+
+    bool UnpackStrip(std::size_t strip) const {
+        // Two lines, each a filter byte and a row: the one being restored and the one
+        // above, all zeros above a strip's first row.
+        Bytes lines(2 * (rowBytes + 1), 0);
+        std::uint8_t* line = lines.data();
+        std::uint8_t* lineAbove = line + rowBytes + 1;
+        const std::size_t pixelRowBytes = std::size_t(width) * 4;
+        RowInflater inflater(strips[strip]);
+        for (int y = FirstRow(strip); y < FirstRow(strip + 1); ++y) {
+            if (!inflater.Next(line, rowBytes + 1) ||
+                !Unfilter(line, lineAbove + 1, rowBytes, packed::FilterDistance(bits)) ||
+                !ExpandRow(line + 1, width, form, colours, bits, *pixels, out + pixelRowBytes * y))
+                return false;
+            std::swap(line, lineAbove);
+        }
+        return inflater.EndsHere();
+    }
+
+    static void Job(void* self, int strip) {
+        auto& unpacking = *static_cast<Unpacking*>(self);
+        unpacking.stripUnpacked[strip] = unpacking.UnpackStrip(strip);
+    }
+};
+
 }  // namespace
+
+void RunInTurn(int count, void (*job)(void* context, int index), void* context) {
+    for (int i = 0; i < count; ++i) job(context, i);
+}
 
 namespace {
 
 // Unpacks into `out`, as `pixels` writes them; false for data that is not a whole packed
-// picture.
+// picture of the layout.
 template <typename Pixels>
-bool Unpack(std::span<const std::uint8_t> packedForm, const Pixels& pixels, int& pictureWidth,
-            int& pictureHeight, std::vector<std::uint8_t>& out) {
+bool Unpack(std::span<const std::uint8_t> packedForm, PackedLayout layout, const Pixels& pixels,
+            RunJobs run, int& pictureWidth, int& pictureHeight, std::vector<std::uint8_t>& out) {
     ByteReader reader(packedForm);
     const auto width = reader.Read<std::uint32_t>();
     const auto height = reader.Read<std::uint32_t>();
@@ -168,56 +214,65 @@ bool Unpack(std::span<const std::uint8_t> packedForm, const Pixels& pixels, int&
     if (!reader.ok() || width == 0 || height == 0 || width > kLargest || height > kLargest ||
         formByte > packed::kLastForm)
         return false;
-    const auto form = static_cast<Form>(formByte);
+    Unpacking<Pixels> unpacking;
+    unpacking.pixels = &pixels;
+    unpacking.width = static_cast<int>(width);
+    unpacking.height = static_cast<int>(height);
+    unpacking.form = static_cast<Form>(formByte);
     std::span<const std::uint8_t> palette;
-    if (form == Form::Palette) palette = reader.Take((reader.Read<std::uint8_t>() + std::size_t{1}) * 4);
-    const std::span<const std::uint8_t> deflated = reader.Take(reader.remaining());
+    if (unpacking.form == Form::Palette)
+        palette = reader.Take((reader.Read<std::uint8_t>() + std::size_t{1}) * 4);
+    if (layout == PackedLayout::OneStream) {
+        unpacking.strips.push_back(reader.Take(reader.remaining()));
+    } else {
+        const std::size_t count = reader.Read<std::uint8_t>();
+        // Every strip holds a row at least.
+        if (count == 0 || count > packed::kMostStrips || count > height) return false;
+        std::vector<std::uint32_t> lengths;
+        for (std::size_t i = 0; i < count; ++i) lengths.push_back(reader.Read<std::uint32_t>());
+        for (const std::uint32_t length : lengths) unpacking.strips.push_back(reader.Take(length));
+        if (reader.remaining() != 0) return false;
+    }
     if (!reader.ok()) return false;
     // The colours once in the output's form, so that each pixel is a copy.
-    Bytes colours(palette.size());
+    unpacking.colours.resize(palette.size());
     for (std::size_t i = 0; i + 3 < palette.size(); i += 4)
-        pixels.Put(&colours[i], palette[i], palette[i + 1], palette[i + 2], palette[i + 3]);
-
-    pictureWidth = static_cast<int>(width);
-    pictureHeight = static_cast<int>(height);
-    const int bits = packed::BitsPerPixel(form, static_cast<int>(palette.size() / 4));
-    const std::size_t rowBytes = packed::RowBytes(pictureWidth, bits);
-    // Two lines, each a filter byte and a row: the one being restored and the one above.
-    Bytes lines(2 * (rowBytes + 1), 0);
-    std::uint8_t* line = lines.data();
-    std::uint8_t* lineAbove = line + rowBytes + 1;  // all zeros above the first row
-    const std::size_t pixelRowBytes = std::size_t(pictureWidth) * 4;
-    out.clear();
-    out.reserve(pixelRowBytes * RowsTheStreamCanHold(deflated.size(), rowBytes + 1, pictureHeight));
-    RowInflater inflater(deflated);
-    for (int y = 0; y < pictureHeight; ++y) {
-        if (!inflater.Next(line, rowBytes + 1)) return false;
-        out.resize(out.size() + pixelRowBytes);
-        if (!Unfilter(line, lineAbove + 1, rowBytes, packed::FilterDistance(bits)) ||
-            !ExpandRow(line + 1, pictureWidth, form, colours, bits, pixels,
-                       out.data() + pixelRowBytes * y))
+        pixels.Put(&unpacking.colours[i], palette[i], palette[i + 1], palette[i + 2], palette[i + 3]);
+    unpacking.bits = packed::BitsPerPixel(unpacking.form, static_cast<int>(palette.size() / 4));
+    unpacking.rowBytes = packed::RowBytes(unpacking.width, unpacking.bits);
+    for (std::size_t strip = 0; strip < unpacking.strips.size(); ++strip)
+        if (!StreamCanHold(unpacking.strips[strip].size(), unpacking.rowBytes + 1,
+                           unpacking.FirstRow(strip + 1) - unpacking.FirstRow(strip)))
             return false;
-        std::swap(line, lineAbove);
-    }
-    return inflater.EndsHere();
+
+    out.assign(std::size_t(unpacking.width) * unpacking.height * 4, 0);
+    unpacking.out = out.data();
+    unpacking.stripUnpacked.assign(unpacking.strips.size(), 0);
+    run(static_cast<int>(unpacking.strips.size()), &Unpacking<Pixels>::Job, &unpacking);
+    pictureWidth = unpacking.width;
+    pictureHeight = unpacking.height;
+    return std::all_of(unpacking.stripUnpacked.begin(), unpacking.stripUnpacked.end(),
+                       [](std::uint8_t whole) { return whole != 0; });
 }
 
 }  // namespace
 
-std::optional<Picture> UnpackPicture(std::span<const std::uint8_t> packedForm) {
+std::optional<Picture> UnpackPicture(std::span<const std::uint8_t> packedForm, PackedLayout layout) {
     Picture picture;
-    if (!Unpack(packedForm, RgbaPixels{}, picture.width, picture.height, picture.rgba))
+    if (!Unpack(packedForm, layout, RgbaPixels{}, &RunInTurn, picture.width, picture.height,
+                picture.rgba))
         return std::nullopt;
     return picture;
 }
 
 std::optional<ScreenPicture> UnpackPictureOver(std::span<const std::uint8_t> packedForm,
-                                               std::uint32_t background) {
+                                               std::uint32_t background, PackedLayout layout,
+                                               RunJobs run) {
     const ScreenPixels pixels{static_cast<std::uint8_t>(background & 0xFF),
                               static_cast<std::uint8_t>(background >> 8 & 0xFF),
                               static_cast<std::uint8_t>(background >> 16 & 0xFF)};
     ScreenPicture picture;
-    if (!Unpack(packedForm, pixels, picture.width, picture.height, picture.bgrx))
+    if (!Unpack(packedForm, layout, pixels, run, picture.width, picture.height, picture.bgrx))
         return std::nullopt;
     return picture;
 }

@@ -50,7 +50,8 @@ void CheckLeftPacked(std::span<const std::uint8_t> content, const std::optional<
     for (const auto& [key, value] : packed->entries()) {
         const auto bytes = packed->PackedPicture(key);
         if (!bytes) continue;
-        const std::optional<qm::ScreenPicture> shown = qm::UnpackPictureOver(*bytes, kBackground);
+        const std::optional<qm::ScreenPicture> shown =
+            qm::UnpackPictureOver(bytes->bytes, kBackground, bytes->layout);
         allUnpack = allUnpack && shown;
         if (whole && (!shown || shown->bgrx != qm::ComposeOverBackground(*whole->ReadPicture(key), kBackground)))
             __builtin_trap();
