@@ -33,14 +33,25 @@ std::optional<Picture> ReadUnpackedPicture(ByteReader& reader) {
                    std::vector<std::uint8_t>(pixels.begin(), pixels.end())};
 }
 
-std::optional<Picture> ReadPicture(ByteReader& reader, std::uint16_t version) {
-    if (version == kUnpackedPictures) return ReadUnpackedPicture(reader);
-    const std::span<const std::uint8_t> packed = ReadRun(reader);
-    if (!reader.ok()) return std::nullopt;
-    return UnpackPicture(packed);
+// A packed picture's bytes, when they are to stay packed.
+using LeftPacked = std::optional<PropertyBag::PackedBytes>;
+
+PackedLayout LayoutOf(std::uint16_t version) {
+    return version == kOneStreamPictures ? PackedLayout::OneStream : PackedLayout::Strips;
 }
 
-std::optional<PropertyBag::Value> ReadValue(ByteReader& reader, std::uint16_t version) {
+std::optional<Picture> ReadPicture(ByteReader& reader, std::uint16_t version,
+                                   LeftPacked* packed) {
+    if (version == kUnpackedPictures) return ReadUnpackedPicture(reader);
+    const std::span<const std::uint8_t> run = ReadRun(reader);
+    if (!reader.ok()) return std::nullopt;
+    if (!packed) return UnpackPicture(run, LayoutOf(version));
+    *packed = PropertyBag::PackedBytes{run, LayoutOf(version)};
+    return Picture{};
+}
+
+std::optional<PropertyBag::Value> ReadValue(ByteReader& reader, std::uint16_t version,
+                                            LeftPacked* packed) {
     switch (static_cast<Kind>(reader.Read<std::uint8_t>())) {
         case Kind::Text: {
             const std::span<const std::uint8_t> text = ReadRun(reader);
@@ -53,7 +64,7 @@ std::optional<PropertyBag::Value> ReadValue(ByteReader& reader, std::uint16_t ve
             return integer;
         }
         case Kind::Picture:
-            return ReadPicture(reader, version);
+            return ReadPicture(reader, version, packed);
     }
     return std::nullopt;
 }
@@ -66,6 +77,7 @@ bool HasDuplicates(std::vector<std::string_view> keys) {
 }  // namespace
 
 void PropertyBag::Write(const std::string& key, Value value) {
+    std::erase_if(packedPictures_, [&](const auto& packed) { return packed.first == key; });
     for (auto& entry : entries_) {
         if (entry.first == key) {
             entry.second = std::move(value);
@@ -98,7 +110,15 @@ const Picture* PropertyBag::ReadPicture(const std::string& key) const {
     return value ? std::get_if<Picture>(value) : nullptr;
 }
 
-std::optional<PropertyBag> PropertyBag::Deserialize(std::span<const std::uint8_t> content) {
+std::optional<PropertyBag::PackedBytes> PropertyBag::PackedPicture(
+    const std::string& key) const {
+    for (const auto& [name, packed] : packedPictures_)
+        if (name == key) return packed;
+    return std::nullopt;
+}
+
+std::optional<PropertyBag> PropertyBag::Deserialize(std::span<const std::uint8_t> content,
+                                                    Pictures pictures) {
     if (content.size() < kChecksumSize) return std::nullopt;
     const std::span<const std::uint8_t> body = content.first(content.size() - kChecksumSize);
     if (ByteReader(content.last(kChecksumSize)).Read<std::uint32_t>() != Crc32(body))
@@ -109,7 +129,7 @@ std::optional<PropertyBag> PropertyBag::Deserialize(std::span<const std::uint8_t
     const auto version = reader.Read<std::uint16_t>();
     const auto count = reader.Read<std::uint32_t>();
     if (!reader.ok() || !std::equal(magic.begin(), magic.end(), kMagic.begin()) ||
-        (version != kVersion && version != kUnpackedPictures))
+        (version != kVersion && version != kOneStreamPictures && version != kUnpackedPictures))
         return std::nullopt;
 
     PropertyBag bag;
@@ -118,10 +138,13 @@ std::optional<PropertyBag> PropertyBag::Deserialize(std::span<const std::uint8_t
     // entry that is not there.
     for (std::uint32_t i = 0; i < count; ++i) {
         const std::span<const std::uint8_t> key = ReadRun(reader);
-        std::optional<Value> value = ReadValue(reader, version);
+        LeftPacked packed;
+        std::optional<Value> value =
+            ReadValue(reader, version, pictures == Pictures::LeavePacked ? &packed : nullptr);
         if (!reader.ok() || !value) return std::nullopt;
         keys.emplace_back(reinterpret_cast<const char*>(key.data()), key.size());
         bag.entries_.emplace_back(std::string(keys.back()), std::move(*value));
+        if (packed) bag.packedPictures_.emplace_back(bag.entries_.back().first, *packed);
     }
     if (reader.remaining() != 0 || HasDuplicates(std::move(keys))) return std::nullopt;
     return bag;

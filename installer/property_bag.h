@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "logo/picture.h"
+#include "logo/picture_packing.h"
 #include "platform/os/files.h"
 
 namespace qm {
@@ -32,12 +33,25 @@ public:
     bool empty() const { return entries_.empty(); }
     const std::vector<std::pair<std::string, Value>>& entries() const { return entries_; }
 
+    // A picture that the reader left packed: its packed bytes, which point into the
+    // content the bag was restored from; nothing for any other key.
+    struct PackedBytes {
+        std::span<const std::uint8_t> bytes;
+        PackedLayout layout;
+    };
+    std::optional<PackedBytes> PackedPicture(const std::string& key) const;
+
     Bytes Serialize() const;
-    // Nothing when the bytes are not a whole, good bag.
-    static std::optional<PropertyBag> Deserialize(std::span<const std::uint8_t> content);
+    // Nothing when the bytes are not a whole, good bag. Pictures left packed hold no
+    // pixels (ReadPicture gives an empty one) until the caller unpacks PackedPicture: the
+    // Launcher unpacks its logo on a thread of its own while its window is being made.
+    enum class Pictures { Unpack, LeavePacked };
+    static std::optional<PropertyBag> Deserialize(std::span<const std::uint8_t> content,
+                                                  Pictures pictures = Pictures::Unpack);
 
 private:
     std::vector<std::pair<std::string, Value>> entries_;
+    std::vector<std::pair<std::string, PackedBytes>> packedPictures_;
 };
 
 }  // namespace qm

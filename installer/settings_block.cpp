@@ -9,7 +9,7 @@ namespace qm {
 
 using namespace block_form;
 
-PropertyBag ParseSettingsBlock(const Bytes& file) {
+PropertyBag ParseSettingsBlock(const Bytes& file, PropertyBag::Pictures pictures) {
     if (file.size() < kTrailerSize) return {};
     const std::span<const std::uint8_t> bytes(file);
     const std::size_t trailerOffset = file.size() - kTrailerSize;
@@ -27,7 +27,7 @@ PropertyBag ParseSettingsBlock(const Bytes& file) {
     if (!block.ok() || tag != kByteArrayTag || dimensions != kDimensions ||
         lowerBound != kLowerBound || count < 0 || static_cast<std::size_t>(count) != block.remaining())
         return {};
-    return PropertyBag::Deserialize(block.Take(static_cast<std::size_t>(count)))
+    return PropertyBag::Deserialize(block.Take(static_cast<std::size_t>(count)), pictures)
         .value_or(PropertyBag{});
 }
 

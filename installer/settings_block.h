@@ -36,7 +36,9 @@ PropertyBag BuildSettingsBag(const LauncherSettings& settings);
 void AppendSettingsBlock(Bytes& file, const PropertyBag& bag);
 
 // The bag of the block that the trailer points to; an empty bag when none can be read.
-PropertyBag ParseSettingsBlock(const Bytes& file);
+// Pictures left packed point into `file`.
+PropertyBag ParseSettingsBlock(const Bytes& file,
+                               PropertyBag::Pictures pictures = PropertyBag::Pictures::Unpack);
 PropertyBag ReadSettingsBlock(const std::string& path);
 
 }  // namespace qm

@@ -5,10 +5,6 @@
 namespace qm {
 namespace {
 
-std::uint8_t Blend(std::uint8_t over, std::uint8_t under, std::uint8_t alpha) {
-    return static_cast<std::uint8_t>((over * alpha + under * (255 - alpha) + 127) / 255);
-}
-
 std::uint8_t Channel(std::uint32_t colour, int shift) {
     return static_cast<std::uint8_t>((colour >> shift) & 0xFF);
 }
@@ -61,9 +57,9 @@ std::vector<std::uint8_t> ComposeOverBackground(const Picture& picture,
     std::vector<std::uint8_t> pixels(picture.rgba.size());
     for (std::size_t i = 0; i + 3 < picture.rgba.size(); i += 4) {
         const std::uint8_t alpha = picture.rgba[i + 3];
-        pixels[i] = Blend(picture.rgba[i + 2], blue, alpha);
-        pixels[i + 1] = Blend(picture.rgba[i + 1], green, alpha);
-        pixels[i + 2] = Blend(picture.rgba[i], red, alpha);
+        pixels[i] = BlendOver(picture.rgba[i + 2], blue, alpha);
+        pixels[i + 1] = BlendOver(picture.rgba[i + 1], green, alpha);
+        pixels[i + 2] = BlendOver(picture.rgba[i], red, alpha);
         pixels[i + 3] = 0;
     }
     return pixels;

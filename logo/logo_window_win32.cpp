@@ -23,35 +23,44 @@ PixelRect GameMonitorWorkArea() {
 }
 
 bool LogoWindow::Show(const Picture* image, bool framed, FileError* failure) {
-    if (!CreateFromSpec({.windowClass = kWindowClass,
-                         .style = WS_POPUP,
-                         .exStyle = WS_EX_TOOLWINDOW,
-                         .keepsProgramRunning = style_.keepsProgramRunning},
-                        failure))
-        return false;
+    if (!Create(failure)) return false;
+    std::optional<ScreenPicture> shown;
+    if (image)
+        shown = ScreenPicture{image->width, image->height,
+                              ComposeOverBackground(*image, PictureBackground())};
+    ShowScreenPicture(std::move(shown), framed);
+    return true;
+}
+
+bool LogoWindow::Create(FileError* failure) {
+    return CreateFromSpec({.windowClass = kWindowClass,
+                           .style = WS_POPUP,
+                           .exStyle = WS_EX_TOOLWINDOW,
+                           .keepsProgramRunning = style_.keepsProgramRunning},
+                          failure);
+}
+
+void LogoWindow::ShowScreenPicture(std::optional<ScreenPicture> image, bool framed) {
     // The window's own DPI: a program that makes it in the monitor's pixels gets it drawn
     // sharp, one picture pixel to a screen pixel, as the wizard's preview draws it.
     scale_ = ui::Scale(ui::WindowDpi(window()));
-    image_ = image;
+    image_ = std::move(image);
     framed_ = framed;
-    if (image) pixels_ = ComposeOverBackground(*image, GetSysColor(style_.pictureBackground));
-    const TwipsSize area = PictureAreaSize(image, scale_.dpi());
+    const TwipsSize area = kPictureAreaDesignSize;
     const int border = framed ? scale_.px(kFrameAllowance) : 0;
-    placement_ = PlaceLogoWindow(image ? image->width : scale_.px(area.width),
-                                 image ? image->height : scale_.px(area.height), border,
+    placement_ = PlaceLogoWindow(image_ ? image_->width : scale_.px(area.width),
+                                 image_ ? image_->height : scale_.px(area.height), border,
                                  GameMonitorWorkArea());
     const PixelRect& place = placement_.window;
     SetWindowPos(window(), nullptr, place.left, place.top, place.width, place.height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
     ShowWindow(window(), style_.activates ? SW_SHOW : SW_SHOWNA);
     UpdateWindow(window());
-    return true;
 }
 
 void LogoWindow::Close() {
     if (window()) DestroyWindow(window());
-    image_ = nullptr;
-    std::vector<std::uint8_t>().swap(pixels_);  // gives the memory back, not only the size
+    image_.reset();  // gives the pixels' memory back
 }
 
 LRESULT LogoWindow::Handle(HWND window, UINT message, WPARAM w, LPARAM l) {
@@ -84,7 +93,7 @@ void LogoWindow::Paint() {
     }
     if (image_) {
         const RECT target{border, border, border + width, border + height};
-        DrawPicturePixels(dc, target, *image_, pixels_);
+        DrawScreenPicture(dc, target, *image_);
     }
 }
 

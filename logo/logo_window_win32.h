@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "logo/logo_layout.h"
@@ -35,6 +36,12 @@ public:
     // area. Without a picture the empty picture area keeps its design size. False when
     // the window could not be made; `failure` then says why.
     bool Show(const Picture* image, bool framed, FileError* failure = nullptr);
+    // The same in two halves: the window made, hidden, then shown with pixels already in
+    // the drawn form. The first window of a process takes tens of milliseconds to make,
+    // in which the Launcher unpacks its logo on another thread.
+    bool Create(FileError* failure = nullptr);
+    void ShowScreenPicture(std::optional<ScreenPicture> image, bool framed);
+    COLORREF PictureBackground() const { return GetSysColor(style_.pictureBackground); }
     // Destroys the window and frees its copy of the pixels.
     void Close();
 
@@ -44,9 +51,8 @@ private:
 
     LogoWindowStyle style_;
     ui::Scale scale_;
-    const Picture* image_ = nullptr;
+    std::optional<ScreenPicture> image_;
     LogoPlacement placement_;
-    std::vector<std::uint8_t> pixels_;  // the picture over the background, BGRX
     bool framed_ = false;
 };
 

@@ -13,6 +13,11 @@ enum class Form : std::uint8_t { Palette = 0, Grey = 1, GreyAlpha = 2, Rgb = 3, 
 inline constexpr std::uint8_t kLastForm = static_cast<std::uint8_t>(Form::Rgba);
 inline constexpr int kMostColours = 256;
 
+// The packer's strips for a large picture, and the most that the reader takes: each is
+// unpacked on a thread of its own, and each costs the stream a fresh start.
+inline constexpr int kLargePictureStrips = 4;
+inline constexpr std::size_t kMostStrips = 16;
+
 enum class Filter : std::uint8_t { None = 0, Sub = 1, Up = 2, Average = 3, Paeth = 4 };
 inline constexpr std::uint8_t kFilterCount = 5;
 

@@ -20,6 +20,22 @@ struct Picture {
     bool operator==(const Picture&) const = default;
 };
 
+// A picture as a window draws it: width * height pixels of 32 bits, each B, G, R and an
+// unused byte, rows top to bottom, blended over a background by the picture's alpha.
+struct ScreenPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> bgrx;
+
+    bool empty() const { return width == 0 || height == 0; }
+    bool operator==(const ScreenPicture&) const = default;
+};
+
+// One channel of a pixel over the background's, weighed by the pixel's alpha.
+inline std::uint8_t BlendOver(std::uint8_t over, std::uint8_t under, std::uint8_t alpha) {
+    return static_cast<std::uint8_t>((over * alpha + under * (255 - alpha) + 127) / 255);
+}
+
 // The largest side a picture file may claim; larger claims are refused before decoding.
 inline constexpr int kMaxPictureSide = 4096;
 

@@ -12,5 +12,6 @@ namespace qm {
 // into the target, stretched when the sizes differ.
 void DrawPicturePixels(HDC dc, const RECT& target, const Picture& picture,
                        const std::vector<std::uint8_t>& pixels);
+void DrawScreenPicture(HDC dc, const RECT& target, const ScreenPicture& picture);
 
 }  // namespace qm

@@ -128,20 +128,31 @@ Filter LeastResidue(const std::uint8_t* row, const std::uint8_t* above, std::siz
     return best;
 }
 
-// Every row with its filter byte: palette indices unfiltered, since neighbouring indices
-// predict nothing of each other; samples each by its row's least-residue filter.
-Bytes FilteredRows(const Bytes& samples, int height, std::size_t rowBytes, std::size_t distance,
-                   Form form) {
-    Bytes out((rowBytes + 1) * height);
+// The rows from `first` to before `end`, each with its filter byte, the first with zeros
+// above: palette indices unfiltered, since neighbouring indices predict nothing of each
+// other; samples each by its row's least-residue filter.
+Bytes FilteredRows(const Bytes& samples, int first, int end, std::size_t rowBytes,
+                   std::size_t distance, Form form) {
+    Bytes out((rowBytes + 1) * (end - first));
     const Bytes zeros(rowBytes, 0);
-    for (int y = 0; y < height; ++y) {
+    for (int y = first; y < end; ++y) {
         const std::uint8_t* row = samples.data() + rowBytes * y;
-        const std::uint8_t* above = y > 0 ? row - rowBytes : zeros.data();
+        const std::uint8_t* above = y > first ? row - rowBytes : zeros.data();
         const Filter filter =
             form == Form::Palette ? Filter::None : LeastResidue(row, above, rowBytes, distance);
-        FilterRow(&out[(rowBytes + 1) * y], row, above, rowBytes, distance, filter);
+        FilterRow(&out[(rowBytes + 1) * (y - first)], row, above, rowBytes, distance, filter);
     }
     return out;
+}
+
+// A picture whose rows take a megabyte or more is split for the Launcher's threads; each
+// strip starts its stream afresh, yet a full-HD photo's block stays within the PNG that
+// ImageMagick writes of it. A smaller picture unpacks in a few milliseconds anyway.
+int StripCount(int height, std::size_t rowBytes) {
+    constexpr std::size_t kRowsWorthSplitting = std::size_t{1} << 20;
+    return height >= packed::kLargePictureStrips && (rowBytes + 1) * height >= kRowsWorthSplitting
+               ? packed::kLargePictureStrips
+               : 1;
 }
 
 // A zlib stream at zlib's best effort, as the unpacking's inflater reads it.
@@ -184,10 +195,17 @@ Bytes PackedIn(const Picture& picture, Form form, const Survey& survey) {
     // As PNG encoders do: filtered rows leave small residues, for which matches matter
     // less than the coding of the bytes.
     const int strategy = form == Form::Palette ? Z_DEFAULT_STRATEGY : Z_FILTERED;
-    AppendBytes(packedForm,
-                Deflate(FilteredRows(Samples(picture, form, survey, bits), picture.height, rowBytes,
-                                     packed::FilterDistance(bits), form),
-                        strategy));
+    const Bytes samples = Samples(picture, form, survey, bits);
+    const int count = StripCount(picture.height, rowBytes);
+    std::vector<Bytes> strips;
+    for (int i = 0; i < count; ++i)
+        strips.push_back(Deflate(FilteredRows(samples, int(std::int64_t(picture.height) * i / count),
+                                              int(std::int64_t(picture.height) * (i + 1) / count),
+                                              rowBytes, packed::FilterDistance(bits), form),
+                                 strategy));
+    packedForm.push_back(static_cast<std::uint8_t>(count));
+    for (const Bytes& strip : strips) AppendLittleEndian(packedForm, static_cast<std::uint32_t>(strip.size()));
+    for (const Bytes& strip : strips) AppendBytes(packedForm, strip);
     return packedForm;
 }
 

@@ -72,9 +72,44 @@ bool Unfilter(std::uint8_t* line, const std::uint8_t* above, std::size_t rowByte
     return true;
 }
 
-// One row of samples as RGBA pixels; false for an index past the palette.
+// The pixels as the Picture holds them: R, G, B, A.
+struct RgbaPixels {
+    void Put(std::uint8_t* out, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+             std::uint8_t a) const {
+        out[0] = r;
+        out[1] = g;
+        out[2] = b;
+        out[3] = a;
+    }
+};
+
+// The pixels as the logo window draws them: B, G, R and a zero byte, over the background.
+struct ScreenPixels {
+    std::uint8_t red = 0;
+    std::uint8_t green = 0;
+    std::uint8_t blue = 0;
+
+    void Put(std::uint8_t* out, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+             std::uint8_t a) const {
+        if (a == 0xFF) {
+            out[0] = b;
+            out[1] = g;
+            out[2] = r;
+        } else {
+            out[0] = BlendOver(b, blue, a);
+            out[1] = BlendOver(g, green, a);
+            out[2] = BlendOver(r, red, a);
+        }
+        out[3] = 0;
+    }
+};
+
+// One row of samples as pixels of the output's form; false for an index past the
+// palette. `palette` holds the colours already in that form, four bytes each.
+template <typename Pixels>
 bool ExpandRow(const std::uint8_t* row, int width, Form form,
-               std::span<const std::uint8_t> palette, int bitsPerPixel, std::uint8_t* out) {
+               std::span<const std::uint8_t> palette, int bitsPerPixel, const Pixels& pixels,
+               std::uint8_t* out) {
     switch (form) {
         case Form::Palette:
             for (int x = 0; x < width; ++x, out += 4) {
@@ -86,27 +121,19 @@ bool ExpandRow(const std::uint8_t* row, int width, Form form,
             }
             return true;
         case Form::Grey:
-            for (int x = 0; x < width; ++x, out += 4) {
-                out[0] = out[1] = out[2] = row[x];
-                out[3] = 0xFF;
-            }
+            for (int x = 0; x < width; ++x, out += 4) pixels.Put(out, row[x], row[x], row[x], 0xFF);
             return true;
         case Form::GreyAlpha:
-            for (int x = 0; x < width; ++x, out += 4) {
-                out[0] = out[1] = out[2] = row[2 * x];
-                out[3] = row[2 * x + 1];
-            }
+            for (int x = 0; x < width; ++x, out += 4)
+                pixels.Put(out, row[2 * x], row[2 * x], row[2 * x], row[2 * x + 1]);
             return true;
         case Form::Rgb:
-            for (int x = 0; x < width; ++x, out += 4) {
-                out[0] = row[3 * x];
-                out[1] = row[3 * x + 1];
-                out[2] = row[3 * x + 2];
-                out[3] = 0xFF;
-            }
+            for (int x = 0; x < width; ++x, out += 4, row += 3)
+                pixels.Put(out, row[0], row[1], row[2], 0xFF);
             return true;
         case Form::Rgba:
-            std::copy_n(row, std::size_t(width) * 4, out);
+            for (int x = 0; x < width; ++x, out += 4, row += 4)
+                pixels.Put(out, row[0], row[1], row[2], row[3]);
             return true;
     }
     return false;
@@ -116,16 +143,68 @@ bool ExpandRow(const std::uint8_t* row, int width, Form form,
 // so a stream gives at most 1032 bytes for each of its own.
 constexpr std::uint64_t kMostInflatedPerByte = 1032;
 
-// The rows a stream of `streamBytes` can inflate to at most: the picture's memory is
-// reserved for those, and grows past them only as further rows arrive.
-int RowsTheStreamCanHold(std::size_t streamBytes, std::size_t lineBytes, int height) {
-    const std::uint64_t rows = streamBytes * kMostInflatedPerByte / lineBytes + 1;
-    return static_cast<int>(std::min<std::uint64_t>(rows, height));
+// Whether a stream of `streamBytes` can inflate to `rows` lines at all: the picture's
+// memory is taken only for rows that the streams can give.
+bool StreamCanHold(std::size_t streamBytes, std::size_t lineBytes, int rows) {
+    return streamBytes * kMostInflatedPerByte / lineBytes + 1 >= std::uint64_t(rows);
 }
+
+// The packed form's parts once read, and the work of one strip: its rows inflated,
+// unfiltered and expanded into the output at their place.
+template <typename Pixels>
+struct Unpacking {
+    const Pixels* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    Form form = Form::Rgba;
+    Bytes colours;  // the palette in the output's form
+    int bits = 0;
+    std::size_t rowBytes = 0;
+    std::vector<std::span<const std::uint8_t>> strips;
+    std::vector<std::uint8_t> stripUnpacked;  // one for each strip, 1 once it is whole
+    std::uint8_t* out = nullptr;
+
+    int FirstRow(std::size_t strip) const {
+        return static_cast<int>(std::uint64_t(height) * strip / strips.size());
+    }
+
+    bool UnpackStrip(std::size_t strip) const {
+        // Two lines, each a filter byte and a row: the one being restored and the one
+        // above, all zeros above a strip's first row.
+        Bytes lines(2 * (rowBytes + 1), 0);
+        std::uint8_t* line = lines.data();
+        std::uint8_t* lineAbove = line + rowBytes + 1;
+        const std::size_t pixelRowBytes = std::size_t(width) * 4;
+        RowInflater inflater(strips[strip]);
+        for (int y = FirstRow(strip); y < FirstRow(strip + 1); ++y) {
+            if (!inflater.Next(line, rowBytes + 1) ||
+                !Unfilter(line, lineAbove + 1, rowBytes, packed::FilterDistance(bits)) ||
+                !ExpandRow(line + 1, width, form, colours, bits, *pixels, out + pixelRowBytes * y))
+                return false;
+            std::swap(line, lineAbove);
+        }
+        return inflater.EndsHere();
+    }
+
+    static void Job(void* self, int strip) {
+        auto& unpacking = *static_cast<Unpacking*>(self);
+        unpacking.stripUnpacked[strip] = unpacking.UnpackStrip(strip);
+    }
+};
 
 }  // namespace
 
-std::optional<Picture> UnpackPicture(std::span<const std::uint8_t> packedForm) {
+void RunInTurn(int count, void (*job)(void* context, int index), void* context) {
+    for (int i = 0; i < count; ++i) job(context, i);
+}
+
+namespace {
+
+// Unpacks into `out`, as `pixels` writes them; false for data that is not a whole packed
+// picture of the layout.
+template <typename Pixels>
+bool Unpack(std::span<const std::uint8_t> packedForm, PackedLayout layout, const Pixels& pixels,
+            RunJobs run, int& pictureWidth, int& pictureHeight, std::vector<std::uint8_t>& out) {
     ByteReader reader(packedForm);
     const auto width = reader.Read<std::uint32_t>();
     const auto height = reader.Read<std::uint32_t>();
@@ -134,34 +213,67 @@ std::optional<Picture> UnpackPicture(std::span<const std::uint8_t> packedForm) {
     // A picture without pixels is no logo: no packer of ours writes one.
     if (!reader.ok() || width == 0 || height == 0 || width > kLargest || height > kLargest ||
         formByte > packed::kLastForm)
-        return std::nullopt;
-    const auto form = static_cast<Form>(formByte);
+        return false;
+    Unpacking<Pixels> unpacking;
+    unpacking.pixels = &pixels;
+    unpacking.width = static_cast<int>(width);
+    unpacking.height = static_cast<int>(height);
+    unpacking.form = static_cast<Form>(formByte);
     std::span<const std::uint8_t> palette;
-    if (form == Form::Palette) palette = reader.Take((reader.Read<std::uint8_t>() + std::size_t{1}) * 4);
-    const std::span<const std::uint8_t> deflated = reader.Take(reader.remaining());
-    if (!reader.ok()) return std::nullopt;
-
-    Picture picture{static_cast<int>(width), static_cast<int>(height), {}};
-    const int bits = packed::BitsPerPixel(form, static_cast<int>(palette.size() / 4));
-    const std::size_t rowBytes = packed::RowBytes(picture.width, bits);
-    // Two lines, each a filter byte and a row: the one being restored and the one above.
-    Bytes lines(2 * (rowBytes + 1), 0);
-    std::uint8_t* line = lines.data();
-    std::uint8_t* lineAbove = line + rowBytes + 1;  // all zeros above the first row
-    const std::size_t pixelRowBytes = std::size_t(picture.width) * 4;
-    picture.rgba.reserve(pixelRowBytes * RowsTheStreamCanHold(deflated.size(), rowBytes + 1,
-                                                              picture.height));
-    RowInflater inflater(deflated);
-    for (int y = 0; y < picture.height; ++y) {
-        if (!inflater.Next(line, rowBytes + 1)) return std::nullopt;
-        picture.rgba.resize(picture.rgba.size() + pixelRowBytes);
-        if (!Unfilter(line, lineAbove + 1, rowBytes, packed::FilterDistance(bits)) ||
-            !ExpandRow(line + 1, picture.width, form, palette, bits,
-                       picture.rgba.data() + pixelRowBytes * y))
-            return std::nullopt;
-        std::swap(line, lineAbove);
+    if (unpacking.form == Form::Palette)
+        palette = reader.Take((reader.Read<std::uint8_t>() + std::size_t{1}) * 4);
+    if (layout == PackedLayout::OneStream) {
+        unpacking.strips.push_back(reader.Take(reader.remaining()));
+    } else {
+        const std::size_t count = reader.Read<std::uint8_t>();
+        // Every strip holds a row at least.
+        if (count == 0 || count > packed::kMostStrips || count > height) return false;
+        std::vector<std::uint32_t> lengths;
+        for (std::size_t i = 0; i < count; ++i) lengths.push_back(reader.Read<std::uint32_t>());
+        for (const std::uint32_t length : lengths) unpacking.strips.push_back(reader.Take(length));
+        if (reader.remaining() != 0) return false;
     }
-    if (!inflater.EndsHere()) return std::nullopt;
+    if (!reader.ok()) return false;
+    // The colours once in the output's form, so that each pixel is a copy.
+    unpacking.colours.resize(palette.size());
+    for (std::size_t i = 0; i + 3 < palette.size(); i += 4)
+        pixels.Put(&unpacking.colours[i], palette[i], palette[i + 1], palette[i + 2], palette[i + 3]);
+    unpacking.bits = packed::BitsPerPixel(unpacking.form, static_cast<int>(palette.size() / 4));
+    unpacking.rowBytes = packed::RowBytes(unpacking.width, unpacking.bits);
+    for (std::size_t strip = 0; strip < unpacking.strips.size(); ++strip)
+        if (!StreamCanHold(unpacking.strips[strip].size(), unpacking.rowBytes + 1,
+                           unpacking.FirstRow(strip + 1) - unpacking.FirstRow(strip)))
+            return false;
+
+    out.assign(std::size_t(unpacking.width) * unpacking.height * 4, 0);
+    unpacking.out = out.data();
+    unpacking.stripUnpacked.assign(unpacking.strips.size(), 0);
+    run(static_cast<int>(unpacking.strips.size()), &Unpacking<Pixels>::Job, &unpacking);
+    pictureWidth = unpacking.width;
+    pictureHeight = unpacking.height;
+    return std::all_of(unpacking.stripUnpacked.begin(), unpacking.stripUnpacked.end(),
+                       [](std::uint8_t whole) { return whole != 0; });
+}
+
+}  // namespace
+
+std::optional<Picture> UnpackPicture(std::span<const std::uint8_t> packedForm, PackedLayout layout) {
+    Picture picture;
+    if (!Unpack(packedForm, layout, RgbaPixels{}, &RunInTurn, picture.width, picture.height,
+                picture.rgba))
+        return std::nullopt;
+    return picture;
+}
+
+std::optional<ScreenPicture> UnpackPictureOver(std::span<const std::uint8_t> packedForm,
+                                               std::uint32_t background, PackedLayout layout,
+                                               RunJobs run) {
+    const ScreenPixels pixels{static_cast<std::uint8_t>(background & 0xFF),
+                              static_cast<std::uint8_t>(background >> 8 & 0xFF),
+                              static_cast<std::uint8_t>(background >> 16 & 0xFF)};
+    ScreenPicture picture;
+    if (!Unpack(packedForm, layout, pixels, run, picture.width, picture.height, picture.bgrx))
+        return std::nullopt;
     return picture;
 }
 

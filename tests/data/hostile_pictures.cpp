@@ -75,7 +75,10 @@ Bytes PackedClaimingFarMoreThanItsStream() {
     AppendLittleEndian(packed, kSide);
     AppendLittleEndian(packed, kSide);
     packed.push_back(kRgba);
-    AppendBytes(packed, ZlibOfZeros(80 * 1024, 1));
+    const Bytes stream = ZlibOfZeros(80 * 1024, 1);
+    packed.push_back(1);  // one strip
+    AppendLittleEndian(packed, static_cast<std::uint32_t>(stream.size()));
+    AppendBytes(packed, stream);
     return packed;
 }
 

@@ -7,6 +7,8 @@
 
 #include "common/byte_stream.h"
 #include "installer/settings_block.h"
+#include "logo/logo_layout.h"
+#include "logo/picture_packing.h"
 
 namespace {
 
@@ -35,6 +37,28 @@ void ReadAsTheLauncherDoes(const qm::PropertyBag& bag) {
     (void)maus, (void)title, (void)frame;
 }
 
+// The Launcher leaves the logo packed and unpacks it straight into the drawn form: a bag
+// read whole reads so too, with the same pixels; one that does not, has a picture that
+// does not unpack.
+void CheckLeftPacked(std::span<const std::uint8_t> content, const std::optional<qm::PropertyBag>& whole) {
+    constexpr std::uint32_t kBackground = 0x00E1FFFF;
+    const std::optional<qm::PropertyBag> packed =
+        qm::PropertyBag::Deserialize(content, qm::PropertyBag::Pictures::LeavePacked);
+    if (whole && !packed) __builtin_trap();
+    if (!packed) return;
+    bool allUnpack = true;
+    for (const auto& [key, value] : packed->entries()) {
+        const auto bytes = packed->PackedPicture(key);
+        if (!bytes) continue;
+        const std::optional<qm::ScreenPicture> shown =
+            qm::UnpackPictureOver(bytes->bytes, kBackground, bytes->layout);
+        allUnpack = allUnpack && shown;
+        if (whole && (!shown || shown->bgrx != qm::ComposeOverBackground(*whole->ReadPicture(key), kBackground)))
+            __builtin_trap();
+    }
+    if (!whole && allUnpack) __builtin_trap();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -44,9 +68,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 4) return 0;
     qm::Bytes content(file.begin(), file.end() - 4);
     qm::AppendLittleEndian(content, qm::Crc32(content));
-    if (const std::optional<qm::PropertyBag> bag = qm::PropertyBag::Deserialize(content)) {
+    const std::optional<qm::PropertyBag> bag = qm::PropertyBag::Deserialize(content);
+    if (bag) {
         CheckRestored(*bag);
         ReadAsTheLauncherDoes(*bag);
     }
+    CheckLeftPacked(content, bag);
     return 0;
 }

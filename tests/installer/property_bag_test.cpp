@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include <functional>
 
 #include "common/byte_stream.h"
@@ -39,6 +41,50 @@ TEST(PropertyBagTest, RestoresEveryKindValueAndOrder) {
     EXPECT_EQ(restored->ReadInteger("Lowest"), std::int16_t{-32768});
     ASSERT_NE(restored->ReadPicture("Image"), nullptr);
     EXPECT_EQ(*restored->ReadPicture("Image"), TestPicture(3, 2));
+}
+
+// The Launcher reads its bag with the logo left packed and unpacks it itself.
+TEST(PropertyBagTest, APictureLeftPackedUnpacksToTheSamePixels) {
+    const Bytes content = EveryKind().Serialize();
+    const std::optional<PropertyBag> restored =
+        PropertyBag::Deserialize(content, PropertyBag::Pictures::LeavePacked);
+    ASSERT_TRUE(restored.has_value());
+    EXPECT_EQ(restored->ReadText("Title"), std::string("\x83\x51\x81\x5B\x83\x80\0\xFF", 8));
+    EXPECT_EQ(restored->ReadInteger("Picture"), std::int16_t{1});
+    ASSERT_NE(restored->ReadPicture("Image"), nullptr);
+    EXPECT_TRUE(restored->ReadPicture("Image")->empty());
+    const auto packed = restored->PackedPicture("Image");
+    ASSERT_TRUE(packed.has_value());
+    EXPECT_EQ(packed->layout, PackedLayout::Strips);
+    EXPECT_EQ(UnpackPicture(packed->bytes), TestPicture(3, 2));
+    EXPECT_FALSE(restored->PackedPicture("Title").has_value());
+}
+
+// The checksum holds, the picture does not unpack: a whole read refuses the bag, a read
+// that leaves it packed leaves the refusal to the one who unpacks it.
+TEST(PropertyBagTest, APictureThatDoesNotUnpackIsRefusedWhenItIsUnpacked) {
+    PropertyBag bag;
+    bag.Write("Title", std::string("Demo"));
+    bag.Write("Image", TestPicture(4, 4));
+    Bytes content = bag.Serialize();
+    // The packed picture's last byte (its stream's check), then the bag sealed anew.
+    content.resize(content.size() - 4);
+    content.back() ^= 0x01;
+    AppendLittleEndian(content, Crc32(content));
+    EXPECT_FALSE(PropertyBag::Deserialize(content).has_value());
+    const std::optional<PropertyBag> packed =
+        PropertyBag::Deserialize(content, PropertyBag::Pictures::LeavePacked);
+    ASSERT_TRUE(packed.has_value());
+    ASSERT_TRUE(packed->PackedPicture("Image").has_value());
+    EXPECT_FALSE(UnpackPicture(packed->PackedPicture("Image")->bytes).has_value());
+}
+
+TEST(PropertyBagTest, WritingOverAPictureLeftPackedDropsItsPackedBytes) {
+    const Bytes content = EveryKind().Serialize();
+    PropertyBag bag = *PropertyBag::Deserialize(content, PropertyBag::Pictures::LeavePacked);
+    bag.Write("Image", TestPicture(1, 1));
+    EXPECT_FALSE(bag.PackedPicture("Image").has_value());
+    EXPECT_EQ(*bag.ReadPicture("Image"), TestPicture(1, 1));
 }
 
 TEST(PropertyBagTest, AnEmptyBagRestoresEmpty) {
@@ -130,7 +176,8 @@ constexpr std::uint8_t kInteger = 2;
 constexpr std::uint8_t kPicture = 3;
 
 constexpr std::uint16_t kUnpackedPictures = 1;
-constexpr std::uint16_t kPackedPictures = 2;
+constexpr std::uint16_t kOneStreamPictures = 2;
+constexpr std::uint16_t kPackedPictures = 3;
 
 TEST(PropertyBagTest, TheHandWrittenFormIsTheSerializedOne) {
     PropertyBag bag;
@@ -156,13 +203,45 @@ TEST(PropertyBagTest, AnEarlierBagWithAnUnpackedPictureStillRestores) {
     // Two rows: the pixels fill the whole size, not one row of it.
     raw.insert(raw.end(), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16});
     AppendLittleEndian(raw, Crc32(raw));
+    // The Launcher's reading too: there is nothing packed to leave so.
+    for (const auto pictures : {PropertyBag::Pictures::Unpack, PropertyBag::Pictures::LeavePacked}) {
+        const std::optional<PropertyBag> restored = PropertyBag::Deserialize(raw, pictures);
+        ASSERT_TRUE(restored.has_value());
+        EXPECT_FALSE(restored->PackedPicture("Image").has_value());
+        EXPECT_EQ(restored->ReadText("Title"), "Demo");
+        EXPECT_EQ(restored->ReadInteger("Picture"), std::int16_t{1});
+        ASSERT_NE(restored->ReadPicture("Image"), nullptr);
+        EXPECT_EQ(*restored->ReadPicture("Image"),
+                  (Picture{2, 2, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}}));
+    }
+}
+
+// Bags of the wizards before the strips packed a picture as one stream of all its rows.
+TEST(PropertyBagTest, AnEarlierBagWithAPictureInOneStreamStillRestores) {
+    // 2 x 1 RGB, each row a filter byte (none) and its samples, then the zlib stream.
+    Bytes packed = {2, 0, 0, 0, 1, 0, 0, 0, 3};
+    const Bytes rows = {0, 10, 20, 30, 40, 50, 60};
+    uLongf size = compressBound(static_cast<uLong>(rows.size()));
+    Bytes stream(size);
+    ASSERT_EQ(compress(stream.data(), &size, rows.data(), static_cast<uLong>(rows.size())), Z_OK);
+    packed.insert(packed.end(), stream.begin(), stream.begin() + size);
+    const Bytes raw = RawBag(2, kOneStreamPictures)
+                          .Run("Title").Kind(kText).Run("Demo")
+                          .Run("Image").Kind(kPicture).Run(std::string(packed.begin(), packed.end()))
+                          .Sealed();
+    const Picture expected{2, 1, {10, 20, 30, 0xFF, 40, 50, 60, 0xFF}};
     const std::optional<PropertyBag> restored = PropertyBag::Deserialize(raw);
     ASSERT_TRUE(restored.has_value());
-    EXPECT_EQ(restored->ReadText("Title"), "Demo");
-    EXPECT_EQ(restored->ReadInteger("Picture"), std::int16_t{1});
     ASSERT_NE(restored->ReadPicture("Image"), nullptr);
-    EXPECT_EQ(*restored->ReadPicture("Image"),
-              (Picture{2, 2, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}}));
+    EXPECT_EQ(*restored->ReadPicture("Image"), expected);
+    // As the Launcher reads it: left packed, and unpacked by the layout it came in.
+    const std::optional<PropertyBag> left =
+        PropertyBag::Deserialize(raw, PropertyBag::Pictures::LeavePacked);
+    ASSERT_TRUE(left.has_value());
+    const auto bytes = left->PackedPicture("Image");
+    ASSERT_TRUE(bytes.has_value());
+    EXPECT_EQ(bytes->layout, PackedLayout::OneStream);
+    EXPECT_EQ(UnpackPicture(bytes->bytes, bytes->layout), expected);
 }
 
 struct MalformedCase {
@@ -183,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"ChecksumOnly", [] { return Bytes{0, 0, 0, 0}; }},
         MalformedCase{"HeaderCutShort", [] { Bytes b{'Q', 'M', 'P', 'B', 1}; AppendLittleEndian(b, Crc32(b)); return b; }},
         MalformedCase{"OtherMagic", [] { return RawBag(0, 1, {'Q', 'M', 'P', 'X'}).Sealed(); }},
-        MalformedCase{"LaterVersion", [] { return RawBag(0, 3).Sealed(); }},
+        MalformedCase{"LaterVersion", [] { return RawBag(0, 4).Sealed(); }},
         MalformedCase{"VersionZero", [] { return RawBag(0, 0).Sealed(); }},
         MalformedCase{"UnknownKind", [] { return RawBag(1).Run("Title").Kind(4).Run("Demo").Sealed(); }},
         MalformedCase{"KindZero", [] { return RawBag(1).Run("Title").Kind(0).Run("Demo").Sealed(); }},

@@ -7,6 +7,8 @@
 #include <functional>
 
 #include "common/byte_stream.h"
+#include "logo/logo_layout.h"
+#include "logo/packed_rows.h"
 #include "tests/data/hostile_pictures.h"
 #include "tests/logo/largest_request.h"
 
@@ -56,6 +58,18 @@ TEST_P(PicturePackingTest, UnpacksToTheSamePixelsAndSize) {
     EXPECT_TRUE(unpacked->rgba == picture.rgba) << "the pixels differ";
 }
 
+// The logo window's form comes straight from the packed rows: every form, alpha included,
+// gives the pixels that blending the unpacked picture gives.
+TEST_P(PicturePackingTest, UnpacksOverABackgroundAsTheComposedPicture) {
+    const Picture picture = GetParam().picture();
+    constexpr std::uint32_t kBackground = 0x00336699;
+    const std::optional<ScreenPicture> shown = UnpackPictureOver(PackPicture(picture), kBackground);
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_EQ(shown->width, picture.width);
+    EXPECT_EQ(shown->height, picture.height);
+    EXPECT_TRUE(shown->bgrx == ComposeOverBackground(picture, kBackground)) << "the pixels differ";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Forms, PicturePackingTest,
     ::testing::Values(
@@ -77,22 +91,39 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTripCase{"TallestAllowed", [] { return Drawn(1, kMaxPictureSide, Smooth); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A packed picture written by hand: the header, then `rows` (filter bytes included) as a
-// zlib stream.
-Bytes HandPacked(std::uint32_t width, std::uint32_t height, std::uint8_t form, Bytes palette,
-                 const Bytes& rows) {
+Bytes Zlib(const Bytes& data) {
+    uLongf size = compressBound(static_cast<uLong>(data.size()));
+    Bytes stream(size);
+    EXPECT_EQ(compress(stream.data(), &size, data.data(), static_cast<uLong>(data.size())), Z_OK);
+    stream.resize(size);
+    return stream;
+}
+
+Bytes Header(std::uint32_t width, std::uint32_t height, std::uint8_t form, const Bytes& palette) {
     Bytes out;
     AppendLittleEndian(out, width);
     AppendLittleEndian(out, height);
     out.push_back(form);
     AppendBytes(out, palette);
-    if (rows.empty()) return out;
-    uLongf size = compressBound(static_cast<uLong>(rows.size()));
-    Bytes stream(size);
-    EXPECT_EQ(compress(stream.data(), &size, rows.data(), static_cast<uLong>(rows.size())), Z_OK);
-    stream.resize(size);
-    AppendBytes(out, stream);
     return out;
+}
+
+// Strips after a header: their count, their lengths and the streams.
+Bytes WithStrips(Bytes header, const std::vector<Bytes>& streams) {
+    header.push_back(static_cast<std::uint8_t>(streams.size()));
+    for (const Bytes& stream : streams)
+        AppendLittleEndian(header, static_cast<std::uint32_t>(stream.size()));
+    for (const Bytes& stream : streams) AppendBytes(header, stream);
+    return header;
+}
+
+// A packed picture written by hand: the header, then `rows` (filter bytes included) as a
+// zlib stream in one strip.
+Bytes HandPacked(std::uint32_t width, std::uint32_t height, std::uint8_t form, Bytes palette,
+                 const Bytes& rows) {
+    Bytes out = Header(width, height, form, palette);
+    if (rows.empty()) return out;
+    return WithStrips(std::move(out), {Zlib(rows)});
 }
 
 constexpr std::uint8_t kPalette = 0, kRgb = 3, kRgba = 4;
@@ -116,6 +147,7 @@ TEST_P(DamagedPackingTest, DoesNotUnpackAndTakesNoMoreThanItsBytesCanGive) {
     const Bytes packed = GetParam().packed();
     const testing::LargestRequest largest;
     EXPECT_FALSE(UnpackPicture(packed).has_value());
+    EXPECT_FALSE(UnpackPictureOver(packed, 0).has_value());
     EXPECT_LE(largest.bytes(), std::size_t{1} << 20);
 }
 
@@ -142,6 +174,110 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"NoHeight", [] { return HandPacked(5, 0, kRgb, {}, {}); }},
         DamagedCase{"NoWidth", [] { return HandPacked(0, 5, kRgb, {}, Bytes(5, 0)); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A picture of RGB rows in `count` strips written by hand, every row filtered Up: a
+// strip's first row against zeros, as its own first. `rowsIn` gives each strip's rows
+// when they are not the ones the layout gives it.
+Bytes InStrips(const Picture& picture, int count, std::vector<int> rowsIn = {}) {
+    const std::size_t rowBytes = std::size_t(picture.width) * 3;
+    auto sample = [&](int y, std::size_t i) -> std::uint8_t {
+        return picture.rgba[(std::size_t(y) * picture.width + i / 3) * 4 + i % 3];
+    };
+    if (rowsIn.empty())
+        for (int i = 0; i < count; ++i)
+            rowsIn.push_back(picture.height * (i + 1) / count - picture.height * i / count);
+    std::vector<Bytes> streams;
+    int y = 0;
+    for (const int rows : rowsIn) {
+        Bytes filtered;
+        for (int first = y; y < first + rows; ++y) {
+            filtered.push_back(2);  // Up
+            for (std::size_t i = 0; i < rowBytes; ++i)
+                filtered.push_back(static_cast<std::uint8_t>(sample(y, i) - (y > first ? sample(y - 1, i) : 0)));
+        }
+        streams.push_back(Zlib(filtered));
+    }
+    return WithStrips(Header(picture.width, picture.height, kRgb, {}), streams);
+}
+
+// The strips as threads may run them: any order.
+void RunLastFirst(int count, void (*job)(void*, int), void* context) {
+    for (int i = count - 1; i >= 0; --i) job(context, i);
+}
+
+struct StripCase {
+    const char* name;
+    int height;
+    int strips;
+};
+
+class PackedStripsTest : public ::testing::TestWithParam<StripCase> {};
+
+TEST_P(PackedStripsTest, EachStripUnpacksAloneIntoItsRows) {
+    const Picture picture = Drawn(7, GetParam().height, Smooth);
+    const Bytes packed = InStrips(picture, GetParam().strips);
+    EXPECT_EQ(UnpackPicture(packed), picture);
+    const std::optional<ScreenPicture> shown = UnpackPictureOver(packed, 0x00336699, PackedLayout::Strips, &RunLastFirst);
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_TRUE(shown->bgrx == ComposeOverBackground(picture, 0x00336699));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Counts, PackedStripsTest,
+    ::testing::Values(StripCase{"One", 5, 1}, StripCase{"Two", 6, 2},
+                      // Rows 0-1, 2-3, 4-6: the last strip takes what is left over.
+                      StripCase{"ThreeOverSevenRows", 7, 3},
+                      StripCase{"OneRowEach", 5, 5},
+                      StripCase{"TheMost", 40, static_cast<int>(packed::kMostStrips)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    BadStrips, DamagedPackingTest,
+    ::testing::Values(
+        DamagedCase{"NoStrips", [] { return WithStrips(Header(1, 1, kRgb, {}), {}); }},
+        DamagedCase{"MoreStripsThanAllowed", [] { return InStrips(Drawn(1, 40, Smooth), static_cast<int>(packed::kMostStrips) + 1); }},
+        DamagedCase{"MoreStripsThanRows", [] { return InStrips(Drawn(2, 2, Smooth), 3, {1, 1, 0}); }},
+        DamagedCase{"ARowInTheWrongStrip", [] { return InStrips(Drawn(3, 4, Smooth), 2, {1, 3}); }},
+        DamagedCase{"OneStripDamaged", [] {
+            Bytes packed = InStrips(Drawn(3, 6, Smooth), 3);
+            // The middle strip's last byte, the check of its stream.
+            const std::size_t first = 9 + 1 + 3 * 4;
+            const std::uint32_t lengths[] = {ByteReader(std::span(packed).subspan(10)).Read<std::uint32_t>(),
+                                             ByteReader(std::span(packed).subspan(14)).Read<std::uint32_t>()};
+            packed[first + lengths[0] + lengths[1] - 1] ^= 0x01;
+            return packed;
+        }},
+        DamagedCase{"AStripLongerThanTheRest", [] { Bytes packed = InStrips(Drawn(3, 4, Smooth), 2); packed[14] += 1; return packed; }},
+        DamagedCase{"BytesAfterTheLastStrip", [] { Bytes packed = InStrips(Drawn(3, 4, Smooth), 2); packed.push_back(0); return packed; }},
+        DamagedCase{"LengthsCutShort", [] { Bytes packed = Header(3, 4, kRgb, {}); packed.insert(packed.end(), {2, 5, 0, 0, 0, 9}); return packed; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The layout before the strips: one stream of all rows after the header.
+TEST(PackedStripsTest, TheEarlierOneStreamLayoutStillUnpacks) {
+    const Picture picture = Drawn(4, 3, Smooth);
+    Bytes rows;
+    for (int y = 0; y < 3; ++y) {
+        rows.push_back(0);
+        for (int x = 0; x < 4; ++x)
+            rows.insert(rows.end(), picture.rgba.begin() + (y * 4 + x) * 4, picture.rgba.begin() + (y * 4 + x) * 4 + 3);
+    }
+    Bytes packed = Header(4, 3, kRgb, {});
+    AppendBytes(packed, Zlib(rows));
+    EXPECT_EQ(UnpackPicture(packed, PackedLayout::OneStream), picture);
+    EXPECT_FALSE(UnpackPicture(packed, PackedLayout::Strips).has_value());
+}
+
+// A photo's rows are split for the Launcher's threads; a small logo's are not.
+TEST(PackedStripsTest, APictureOfAMegabyteOrMoreIsPackedInFourStrips) {
+    const Bytes large = PackPicture(Drawn(700, 500, Smooth));
+    const Bytes small = PackPicture(Drawn(50, 40, Smooth));
+    constexpr std::size_t kStripCountAt = 9;  // after width, height and an RGB form
+    ASSERT_EQ(large[8], kRgb);
+    EXPECT_EQ(large[kStripCountAt], packed::kLargePictureStrips);
+    ASSERT_EQ(small[8], kRgb);
+    EXPECT_EQ(small[kStripCountAt], 1);
+    EXPECT_EQ(UnpackPicture(large), Drawn(700, 500, Smooth));
+}
 
 // The PNG predictor of a filter, written out as the PNG format defines it.
 std::uint8_t PngPrediction(int filter, int left, int up, int upLeft) {
