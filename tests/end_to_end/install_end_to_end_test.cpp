@@ -89,6 +89,14 @@ public:
         ASSERT_TRUE(chooser) << VisibleWindows();
         Click(GetDlgItem(chooser, wizard::kCommand1Id));
     }
+    // The install, clicked: it ends in the box "Fertig", which the user closes.
+    void InstallEndingInFertig() {
+        Press(Control::Label23);
+        HWND done = WaitForMessageBox(L"Q-K");
+        ASSERT_TRUE(done) << VisibleWindows();
+        EXPECT_EQ(MessageBoxText(done), L"Fertig");
+        ASSERT_TRUE(Answer(done, IDOK));
+    }
     bool Ticked(Control box) const {
         return SendMessageW(Get(box), BM_GETCHECK, 0, 0) == BST_CHECKED;
     }
@@ -213,7 +221,6 @@ protected:
         EXPECT_TRUE(Soon([] { return GameWindow() == nullptr; })) << "the game goes on";
     }
 
-    // Steps 1 to 6 with the mouse and a logo, then the install; "Fertig" ends it.
     // The wizard finds the patch in the default folder and removes it at the user's yes.
     static void RemoveThroughTheWizard() {
         Wizard wizard;
@@ -236,6 +243,7 @@ protected:
         ASSERT_TRUE(offer) << VisibleWindows();
         ASSERT_TRUE(Answer(offer, IDNO));
     }
+    // Steps 1 to 6 with the mouse and a logo, then the install; "Fertig" ends it.
     void InstallWithMouseAndLogo(bool removalOffered) {
         Wizard wizard;
         ChooseTheDefaultFolderKeepingAnyPatch(wizard, removalOffered);
@@ -245,11 +253,7 @@ protected:
         ChooseLogo(wizard);
         if (HasFatalFailure()) return;
         wizard.Forward();
-        wizard.Press(Control::Label23);
-        HWND done = WaitForMessageBox(L"Q-K");
-        ASSERT_TRUE(done) << VisibleWindows();
-        EXPECT_EQ(MessageBoxText(done), L"Fertig");
-        ASSERT_TRUE(Answer(done, IDOK));
+        ASSERT_NO_FATAL_FAILURE(wizard.InstallEndingInFertig());
         EXPECT_EQ(TextOf(wizard.Get(Control::Status)), L"Patching erfolgreich durchgeführt!");
         EXPECT_FALSE(IsWindowEnabled(wizard.Get(Control::Label23)));
     }
@@ -266,11 +270,7 @@ protected:
         }
         wizard.Forward(mouse ? 4 : 3);  // step 3 is skipped without the mouse
         ASSERT_TRUE(Soon([&] { return IsWindowVisible(wizard.Get(Control::Label23)) != FALSE; }));
-        wizard.Press(Control::Label23);
-        HWND done = WaitForMessageBox(L"Q-K");
-        ASSERT_TRUE(done) << VisibleWindows();
-        EXPECT_EQ(MessageBoxText(done), L"Fertig");
-        ASSERT_TRUE(Answer(done, IDOK));
+        ASSERT_NO_FATAL_FAILURE(wizard.InstallEndingInFertig());
         EXPECT_EQ(TextOf(wizard.Get(Control::Status)), status);
     }
 
@@ -344,11 +344,7 @@ TEST_F(InstallEndToEndTest, AReinstallWithStepFourUntouchedKeepsTheMenuBytes) {
         wizard.Press(Control::Option12);  // Load as the start
         wizard.Forward(2);
         ASSERT_TRUE(Soon([&] { return IsWindowVisible(wizard.Get(Control::Label23)) != FALSE; }));
-        wizard.Press(Control::Label23);
-        HWND done = WaitForMessageBox(L"Q-K");
-        ASSERT_TRUE(done) << VisibleWindows();
-        EXPECT_EQ(MessageBoxText(done), L"Fertig");
-        ASSERT_TRUE(Answer(done, IDOK));
+        ASSERT_NO_FATAL_FAILURE(wizard.InstallEndingInFertig());
     }
     const Files first = Snapshot();
     ASSERT_EQ(first.count("RPG.res"), 1u) << VisibleWindows();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/window_toolkit/gdi_win32.h"
 #include "platform/os/text_win32.h"
 #include "tests/support/job_process_win32.h"
+#include "tests/support/screen_pixels_win32.h"
 #include "tests/support/standin_log.h"
 #include "tests/support/standin_program_win32.h"
 #include "tests/support/temp_folder.h"
@@ -25,6 +27,7 @@ namespace {
 
 using testing::JobProcess;
 using testing::RunXdotool;
+using testing::ScreenPixels;
 using testing::VisibleWindowOf;
 using testing::WaitUntil;
 
@@ -137,6 +140,28 @@ protected:
         POINT point{x, y};
         ClientToScreen(game_, &point);
         return point;
+    }
+
+    // A game whose layer holds Down: down only, a dead zone of 12 pixels, a move down past
+    // it, then a creep sideways inside it, which keeps "down" in force: each tick presses
+    // it again and never releases it. The creep goes on while `creeping` lives.
+    void PlayHoldingDown(std::unique_ptr<testing::Xdotool>& creeping) {
+        InstallWithMouse("00010012", kAwayFromTheCorner);
+        StartLauncher();
+        WaitForGame();
+        ASSERT_TRUE(BecomesForegroundWindow(game_));
+        ASSERT_TRUE(MoveMouseTo(InTheGame(20, 100)));
+        WaitForTheLayerToAct();
+        ASSERT_TRUE(MoveMouseTo(InTheGame(20, 150)));
+        const POINT start = InTheGame(21, 150);
+        std::string creep;
+        for (int x = 0; x < 160; ++x)
+            creep += " mousemove " + std::to_string(start.x + x) + " " +
+                     std::to_string(start.y) + " sleep 0.015";
+        creeping = std::make_unique<testing::Xdotool>(creep);
+        ASSERT_TRUE(WaitUntil([&] { return LoggedSince(0, "down 40"); }, 3000))
+            << folder_.Read("standin.log");
+        ASSERT_TRUE(GetAsyncKeyState(VK_DOWN) & 0x8000) << "the arrow is not held";
     }
 
     // The layer has taken in the last move once the game's log stays as it is for six
@@ -396,36 +421,6 @@ TEST_P(LauncherLogoTest, ShowsTheLogoInItsSizeThenTheGame) {
 INSTANTIATE_TEST_SUITE_P(Frames, LauncherLogoTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Framed" : "Plain"; });
 
-// The screen's pixels in `area`, each as 0xRRGGBB.
-std::vector<std::uint32_t> ScreenPixels(const RECT& area) {
-    const int width = area.right - area.left, height = area.bottom - area.top;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;  // top-down rows
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    const HDC screen = GetDC(nullptr);
-    const HDC memory = CreateCompatibleDC(screen);
-    void* bits = nullptr;
-    const HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    std::vector<std::uint32_t> pixels;
-    if (bitmap) {
-        const HGDIOBJ previous = SelectObject(memory, bitmap);
-        BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
-        GdiFlush();
-        const auto* first = static_cast<const std::uint32_t*>(bits);
-        for (const auto* p = first; p != first + std::size_t(width) * height; ++p)
-            pixels.push_back(*p & 0xFFFFFF);
-        SelectObject(memory, previous);
-        DeleteObject(bitmap);
-    }
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    return pixels;
-}
-
 std::vector<std::uint32_t> OpaquePixels(const Picture& picture) {
     std::vector<std::uint32_t> pixels;
     for (std::size_t i = 0; i < picture.rgba.size(); i += 4)
@@ -633,25 +628,9 @@ TEST_F(LauncherTest, AClickJustBeforeTheStartGivesNoEnter) {
 }
 
 TEST_F(LauncherTest, EndingReleasesTheArrowTheGameLeftDownAndFreesTheCursor) {
-    InstallWithMouse("00010012", kAwayFromTheCorner);  // down only, a dead zone of 12 pixels
-    StartLauncher();
-    WaitForGame();
-    ASSERT_TRUE(BecomesForegroundWindow(game_));
-    ASSERT_TRUE(MoveMouseTo(InTheGame(20, 100)));
-    WaitForTheLayerToAct();
-    ASSERT_TRUE(MoveMouseTo(InTheGame(20, 150)));
-    // Creeping sideways inside the dead zone keeps "down" in force: each tick presses it
-    // again and never releases it.
-    const POINT start = InTheGame(21, 150);
-    std::string creep;
-    for (int x = 0; x < 160; ++x)
-        creep += " mousemove " + std::to_string(start.x + x) + " " + std::to_string(start.y) +
-                 " sleep 0.015";
     {
-        testing::Xdotool creeping(creep);
-        ASSERT_TRUE(WaitUntil([&] { return LoggedSince(0, "down 40"); }, 3000))
-            << folder_.Read("standin.log");
-        ASSERT_TRUE(GetAsyncKeyState(VK_DOWN) & 0x8000) << "the arrow is not held";
+        std::unique_ptr<testing::Xdotool> creeping;
+        ASSERT_NO_FATAL_FAILURE(PlayHoldingDown(creeping));
         EndGame();
         EXPECT_TRUE(WaitUntil([] { return !(GetAsyncKeyState(VK_DOWN) & 0x8000); }, 2000))
             << "the arrow stayed down after the game";
@@ -869,22 +848,8 @@ TEST_F(LauncherTest, ARuntimeThatStartsItselfAgainIsTheGame) {
 // The Launcher fails (an exception no code of its catches, here on a thread put into it)
 // while the layer holds Down: its handler lets go of the arrow before the process goes.
 TEST_F(LauncherTest, AFailingLauncherReleasesTheArrowItHolds) {
-    InstallWithMouse("00010012", kAwayFromTheCorner);  // down only, a dead zone of 12 pixels
-    StartLauncher();
-    WaitForGame();
-    ASSERT_TRUE(BecomesForegroundWindow(game_));
-    ASSERT_TRUE(MoveMouseTo(InTheGame(20, 100)));
-    WaitForTheLayerToAct();
-    ASSERT_TRUE(MoveMouseTo(InTheGame(20, 150)));
-    const POINT start = InTheGame(21, 150);
-    std::string creep;
-    for (int x = 0; x < 160; ++x)
-        creep += " mousemove " + std::to_string(start.x + x) + " " + std::to_string(start.y) +
-                 " sleep 0.015";
-    testing::Xdotool creeping(creep);
-    ASSERT_TRUE(WaitUntil([&] { return LoggedSince(0, "down 40"); }, 3000))
-        << folder_.Read("standin.log");
-    ASSERT_TRUE(GetAsyncKeyState(VK_DOWN) & 0x8000) << "the arrow is not held";
+    std::unique_ptr<testing::Xdotool> creeping;
+    ASSERT_NO_FATAL_FAILURE(PlayHoldingDown(creeping));
     const UniqueHandle launcher(OpenProcess(PROCESS_ALL_ACCESS, FALSE, launcher_.id()));
     ASSERT_TRUE(launcher.valid());
     // A thread that starts at address 1 fails at once with an access violation.

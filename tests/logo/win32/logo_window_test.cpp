@@ -11,6 +11,7 @@
 #include "platform/os/process_win32.h"
 #include "platform/window_toolkit/dpi_win32.h"
 #include "tests/support/job_process_win32.h"
+#include "tests/support/screen_pixels_win32.h"
 
 namespace qm {
 namespace {
@@ -41,29 +42,8 @@ struct Screen {
 };
 
 Screen ReadScreen() {
-    Screen screen{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), {}};
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = screen.width;
-    info.bmiHeader.biHeight = -screen.height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    const HDC dc = GetDC(nullptr);
-    const HDC memory = CreateCompatibleDC(dc);
-    void* bits = nullptr;
-    const HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    const HGDIOBJ previous = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, screen.width, screen.height, dc, 0, 0, SRCCOPY);
-    GdiFlush();
-    const auto* first = static_cast<const std::uint32_t*>(bits);
-    for (const auto* p = first; p != first + std::size_t(screen.width) * screen.height; ++p)
-        screen.pixels.push_back(*p & 0xFFFFFF);
-    SelectObject(memory, previous);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, dc);
-    return screen;
+    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    return {width, height, testing::ScreenPixels({0, 0, width, height})};
 }
 
 bool Near(std::uint32_t seen, std::uint32_t wanted) {
