@@ -15,8 +15,14 @@ export WINEARCH=win32
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
 qm_wine_cleanup() {
+  # -k only signals: wait until the server and its programs have gone, so that nothing of
+  # the prefix outlives the session.
   wineserver -k >/dev/null 2>&1 || true
-  if [ -n "${qm_xvfb_pid:-}" ]; then kill "$qm_xvfb_pid" >/dev/null 2>&1 || true; fi
+  timeout 10 wineserver -w >/dev/null 2>&1 || true
+  if [ -n "${qm_xvfb_pid:-}" ]; then
+    kill "$qm_xvfb_pid" >/dev/null 2>&1 || true
+    wait "$qm_xvfb_pid" 2>/dev/null || true
+  fi
 }
 trap qm_wine_cleanup EXIT
 # Stopped from outside (Ctrl+C, timeout): clean up as on a normal exit.
